@@ -1,0 +1,13 @@
+#pragma once
+
+#include "shell/call.hpp"
+
+namespace velmorant {
+
+// The version the registry was built with; reads no configuration.
+inline constexpr const char* APP_VERSION_ANSWER = "0.3.0";
+
+// Answers the version whatever the payload holds.
+shell::Answer app_version_command(const shell::CommandCall& call);
+
+}  // namespace velmorant

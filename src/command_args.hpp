@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "shell/call.hpp"
+
+namespace velmorant {
+
+// A refused argument: the whole text the page receives.
+struct Refusal {
+    std::string text;
+};
+
+template <typename T>
+using Decoded = std::variant<T, Refusal>;
+
+// Decodes one command's keyed arguments from its payload. Each method reads
+// one key; the caller decodes keys in the command's order and stops at the
+// first refusal.
+class ArgumentReader {
+  public:
+    ArgumentReader(std::string_view command, const shell::Payload& payload)
+        : command_(command), payload_(payload) {}
+
+    Decoded<bool> boolean(std::string_view key) const;
+    Decoded<std::string> text(std::string_view key) const;
+    Decoded<std::optional<std::uint16_t>> optional_port(std::string_view key) const;
+    Decoded<std::vector<std::uint8_t>> bytes(std::string_view key) const;
+
+  private:
+    // The value under `key`, null when it is absent, or the refusal of a
+    // bytes payload.
+    Decoded<const json::Value*> lookup(std::string_view key) const;
+    // The same, with an absent key refused as missing.
+    Decoded<const json::Value*> required(std::string_view key) const;
+    Refusal refuse(std::string_view key, const std::string& reason) const;
+    Refusal missing(std::string_view key) const;
+
+    std::string command_;
+    const shell::Payload& payload_;
+};
+
+}  // namespace velmorant

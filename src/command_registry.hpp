@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <variant>
+
+#include "command_args.hpp"
+#include "command_names.hpp"
+#include "shell/call.hpp"
+
+namespace velmorant {
+
+// Decodes, runs and answers in place, on the calling (main) thread.
+using InPlaceCommand = std::function<shell::Answer(const shell::CommandCall&)>;
+
+// A body, ready to run on a blocking thread with its decoded arguments.
+using TaskBody = std::function<shell::Answer()>;
+// Decodes a task command's arguments on a worker thread: the body, or the
+// refusal that answers the call instead.
+using TaskCommand =
+    std::function<std::variant<TaskBody, Refusal>(const shell::Payload&, const shell::AppHandle&)>;
+
+using CommandHandler = std::variant<std::monostate, InPlaceCommand, TaskCommand>;
+
+// Matches a call's name against the program's commands and runs it.
+class CommandRegistry {
+  public:
+    void add(CommandId id, InPlaceCommand command) { handlers_[index(id)] = std::move(command); }
+    void add(CommandId id, TaskCommand command) { handlers_[index(id)] = std::move(command); }
+
+    // True when the call was taken: answered already, or by the task started
+    // for it. False leaves the call untouched for the shell to refuse.
+    bool dispatch(shell::CommandCall& call) const;
+
+  private:
+    static std::size_t index(CommandId id) { return static_cast<std::size_t>(id); }
+    static void start_task(const TaskCommand& command, shell::CommandCall& call);
+
+    std::array<CommandHandler, 8> handlers_;
+};
+
+// The program's commands, as far as they are built.
+const CommandRegistry& command_registry();
+
+// The invoke handler that start-up installs in the shell.
+bool dispatch_command(shell::CommandCall& call);
+
+}  // namespace velmorant

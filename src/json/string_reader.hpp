@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "json/cursor.hpp"
+
+namespace velmorant::json::detail {
+
+// Reads the rest of a string literal whose opening quote has been consumed,
+// decoding escapes and refusing control characters and invalid UTF-8.
+std::string read_string(Cursor& cursor);
+
+}  // namespace velmorant::json::detail

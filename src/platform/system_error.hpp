@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace velmorant::platform {
+
+// The system's text for an error code, framed as "{text} (os error {code})".
+std::string system_error_text(int code);
+
+// The same for the calling thread's last error (errno here).
+std::string last_system_error_text();
+
+}  // namespace velmorant::platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace velmorant::platform {
+
+// Runs `work` on a new thread whose stack is exactly `stack_size` bytes and
+// waits for it to end. Returns the system error text when the thread cannot
+// be started.
+std::optional<std::string> run_on_thread_with_stack(std::size_t stack_size,
+                                                    const std::function<void()>& work);
+
+// The stack size of the calling thread as the system reports it, in bytes.
+std::size_t current_thread_stack_size();
+
+// A short name of the calling thread for reports ("main", "<unnamed>", ...).
+std::string current_thread_name();
+
+// Ends the process with `code` without unwinding or exit handlers.
+[[noreturn]] void exit_process(int code);
+
+// Ends the process through the platform's fast-fail path.
+[[noreturn]] void abort_process();
+
+}  // namespace velmorant::platform

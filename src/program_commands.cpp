@@ -1,0 +1,21 @@
+#include "app_version_command.hpp"
+#include "command_registry.hpp"
+
+namespace velmorant {
+
+namespace {
+
+CommandRegistry make_command_registry() {
+    CommandRegistry registry;
+    registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
+    return registry;
+}
+
+}  // namespace
+
+const CommandRegistry& command_registry() {
+    static const CommandRegistry registry = make_command_registry();
+    return registry;
+}
+
+}  // namespace velmorant

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "app_context.hpp"
+#include "shell/call.hpp"
+#include "shell/managed_state.hpp"
+
+namespace velmorant::shell {
+
+// Takes charge of a call and returns true, or leaves it untouched and returns
+// false so that the shell answers it.
+using InvokeHandler = std::function<bool(CommandCall&)>;
+
+struct ShellEvent {
+    enum class Kind { Ready, WindowCloseRequested, WindowDestroyed, ExitRequested, Exit };
+    Kind kind;
+};
+using EventCallback = std::function<void(const ShellEvent&)>;
+
+struct BuildError {
+    std::string message;
+};
+
+class Application {
+  public:
+    virtual ~Application() = default;
+    // Runs the event loop, creating the configured windows when it starts;
+    // returns the loop's exit code once the last window has closed.
+    virtual int run(EventCallback on_event) = 0;
+};
+
+using BuildResult = std::variant<std::unique_ptr<Application>, BuildError>;
+
+// Collects what the program contributes before the application is built.
+class ApplicationBuilder {
+  public:
+    virtual ~ApplicationBuilder() = default;
+
+    ManagedState& managed_state() { return state_; }
+    void set_invoke_handler(InvokeHandler handler) { handler_ = std::move(handler); }
+    // The per-run key every bridge call must carry; made when the builder is.
+    const std::string& invoke_key() const { return invoke_key_; }
+
+    virtual BuildResult build(ApplicationContext context) = 0;
+
+  protected:
+    ApplicationBuilder();
+
+    ManagedState state_;
+    InvokeHandler handler_;
+    std::string invoke_key_;
+};
+
+// The builder of the shell this executable is linked with, with its defaults.
+std::unique_ptr<ApplicationBuilder> create_application_builder();
+
+}  // namespace velmorant::shell

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velmorant {
+
+// Pixels as red, green, blue, alpha; rows top to bottom.
+struct WindowIcon {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// The icon size to ask the system for: a reported size below 1 becomes 32.
+std::uint32_t icon_dimension(int system_metric);
+
+// Turns the blue-green-red-x pixels of an icon's colour bitmap into RGBA.
+// When no pixel carries alpha, alpha comes from the mask bitmap (also 4 bytes
+// a pixel): opaque where the mask's first byte is 0, transparent elsewhere.
+void finish_icon_pixels(std::vector<std::uint8_t>& colour, const std::vector<std::uint8_t>* mask);
+
+// True when any whole pixel has a non-zero fourth byte.
+bool has_alpha(const std::vector<std::uint8_t>& bgra);
+
+}  // namespace velmorant

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "shell/call.hpp"
+#include "shell/webview_shell.hpp"
+
+namespace velmorant::testing {
+
+// Delivers one call to `handler` on the calling thread, as the shell's main
+// thread would, and waits for its answer; none if it takes longer than
+// `timeout`.
+std::optional<shell::Answer> invoke(const shell::InvokeHandler& handler, std::string name,
+                                    shell::Payload payload = json::Value(json::Object{}),
+                                    shell::AppHandle app = {},
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+}  // namespace velmorant::testing
