@@ -1,5 +1,6 @@
 #include "app_version_command.hpp"
 #include "command_registry.hpp"
+#include "offline_mark_commands.hpp"
 
 namespace velmorant {
 
@@ -8,6 +9,8 @@ namespace {
 CommandRegistry make_command_registry() {
     CommandRegistry registry;
     registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
+    registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
+    registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
     return registry;
 }
 

@@ -1,0 +1,26 @@
+#include "offline_mark_commands.hpp"
+
+#include "command_args.hpp"
+#include "command_names.hpp"
+#include "offline_mark.hpp"
+
+namespace velmorant {
+
+shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
+    return shell::Answer::success(is_offline_ready(call.app));
+}
+
+// A refused `ready` answers before the file system is touched.
+shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
+    ArgumentReader arguments(command_name(CommandId::SetOfflineReady), call.payload);
+    Decoded<bool> ready = arguments.boolean("ready");
+    if (const auto* refusal = std::get_if<Refusal>(&ready)) {
+        return shell::Answer::fail(refusal->text);
+    }
+    if (auto failure = set_offline_ready(call.app, std::get<bool>(ready))) {
+        return shell::Answer::fail(*failure);
+    }
+    return shell::Answer::success(nullptr);
+}
+
+}  // namespace velmorant

@@ -1,0 +1,105 @@
+#include "platform/file_system.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/system_error.hpp"
+
+namespace velmorant::platform {
+
+namespace {
+
+bool is_folder(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The error of the failing mkdir, or 0 when the folder is there.
+int make_folder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+        return 0;
+    }
+    int code = errno;
+    return is_folder(folder) ? 0 : code;
+}
+
+int make_folder_tree(const std::filesystem::path& folder) {
+    int code = make_folder(folder);
+    if (code != ENOENT || folder == folder.parent_path()) {
+        return code;
+    }
+    if (int parent = make_folder_tree(folder.parent_path())) {
+        return parent;
+    }
+    return make_folder(folder);
+}
+
+int write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+// Writes and syncs the open temporary file, then closes it: the first error.
+int fill_and_close(int fd, std::string_view contents) {
+    int code = write_all(fd, contents);
+    if (code == 0 && ::fsync(fd) != 0) {
+        code = errno;
+    }
+    if (::close(fd) != 0 && code == 0) {
+        code = errno;
+    }
+    return code;
+}
+
+}  // namespace
+
+std::optional<std::string> create_folder_tree(const std::filesystem::path& folder) {
+    if (int code = make_folder_tree(folder)) {
+        return system_error_text(code);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> replace_file_contents(const std::filesystem::path& file,
+                                                 std::string_view contents) {
+    std::string temporary =
+        (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return last_system_error_text();
+    }
+    int code = fill_and_close(fd, contents);
+    if (code == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        ::unlink(temporary.c_str());
+        return system_error_text(code);
+    }
+    return std::nullopt;
+}
+
+bool entry_exists(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0;
+}
+
+void remove_file_quietly(const std::filesystem::path& file) {
+    ::unlink(file.c_str());
+}
+
+}  // namespace velmorant::platform
