@@ -13,6 +13,7 @@ PACKAGES=(
   libbrotli-dev brotli
   xvfb xauth xdotool x11-utils imagemagick
   python3
+  nodejs
 )
 
 missing=()

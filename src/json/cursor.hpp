@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "json/reader.hpp"
 
@@ -14,21 +16,22 @@ struct ReadFailure {
     ReadError error;
 };
 
-// One character of look-ahead over a stream buffer. A character counts as
-// consumed for the reported position as soon as it has been looked at, so an
-// error about an unexpected character points at that character.
+// One character of look-ahead over text in memory or over a stream buffer,
+// which is read in chunks. A character counts as consumed for the reported
+// position as soon as it has been looked at, so an error about an unexpected
+// character points at that character.
 class Cursor {
-public:
+  public:
     static constexpr int END = std::char_traits<char>::eof();
 
-    explicit Cursor(std::streambuf* buffer) : buffer_(buffer) {}
+    explicit Cursor(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
+    explicit Cursor(std::streambuf* source) : source_(source) {}
 
     // The next character as an unsigned char value, or END; it stays next.
     int peek() {
         if (!has_peeked_) {
-            peeked_ = buffer_ == nullptr ? END : buffer_->sbumpc();
+            peeked_ = pull();
             has_peeked_ = true;
-            count(peeked_);
         }
         return peeked_;
     }
@@ -56,17 +59,40 @@ public:
         throw ReadFailure{ReadError{std::move(message), line_, column_}};
     }
 
-private:
-    void count(int c) {
+  private:
+    static constexpr std::size_t kChunkSize = 64 * 1024;
+
+    int pull() {
+        if (next_ == end_ && !refill()) {
+            return END;
+        }
+        const unsigned char c = *next_++;
         if (c == '\n') {
             ++line_;
             column_ = 0;
-        } else if (c != END) {
+        } else {
             ++column_;
         }
+        return c;
     }
 
-    std::streambuf* buffer_;
+    bool refill() {
+        if (source_ == nullptr) {
+            return false;
+        }
+        if (chunk_.empty()) {
+            chunk_.resize(kChunkSize);
+        }
+        const std::streamsize got = source_->sgetn(chunk_.data(), kChunkSize);
+        next_ = chunk_.data();
+        end_ = next_ + (got > 0 ? got : 0);
+        return got > 0;
+    }
+
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
+    std::streambuf* source_ = nullptr;
+    std::vector<char> chunk_;
     int peeked_ = END;
     bool has_peeked_ = false;
     std::size_t line_ = 1;

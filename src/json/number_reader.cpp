@@ -8,7 +8,9 @@
 namespace velmorant::json::detail {
 namespace {
 
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
 
 void take(Cursor& cursor, std::string& text) {
     text.push_back(static_cast<char>(cursor.next()));
@@ -64,7 +66,8 @@ bool is_at_least_one(std::string_view text) {
     const std::size_t exponent_at = text.find_first_of("eE");
     const std::string_view mantissa = text.substr(0, exponent_at);
     const std::size_t point = mantissa.find('.');
-    const auto integer_digits = static_cast<long long>(point == mantissa.npos ? mantissa.size() : point);
+    const auto integer_digits =
+        static_cast<long long>(point == mantissa.npos ? mantissa.size() : point);
     const auto first_non_zero = static_cast<long long>(mantissa.find_first_of("123456789"));
     // Power of ten of the first non-zero digit, the point sitting between
     // powers 0 and -1.

@@ -1,6 +1,5 @@
 #include "json/reader.hpp"
 
-#include <streambuf>
 #include <unordered_set>
 #include <utility>
 
@@ -13,21 +12,10 @@ namespace {
 
 using detail::Cursor;
 
-// Read-only stream buffer over text the caller keeps alive, so that reading
-// from memory shares the stream path without copying the text.
-class TextBuffer : public std::streambuf {
-public:
-    explicit TextBuffer(std::string_view text) {
-        // The get area is only ever read: nothing is put back.
-        char* begin = const_cast<char*>(text.data());
-        setg(begin, begin, begin + text.size());
-    }
-};
-
 class Parser {
-public:
-    Parser(std::streambuf* buffer, const ReadOptions& options)
-        : cursor_(buffer), options_(options) {}
+  public:
+    template <typename Source>
+    Parser(Source source, const ReadOptions& options) : cursor_(source), options_(options) {}
 
     Value read_document() {
         Value value = read_value(0);
@@ -37,7 +25,7 @@ public:
         return value;
     }
 
-private:
+  private:
     // `depth` is the number of arrays and objects around the value.
     Value read_value(std::size_t depth) {
         switch (cursor_.peek_non_space()) {
@@ -180,9 +168,10 @@ private:
     std::string number_text_;
 };
 
-ReadResult read_buffer(std::streambuf* buffer, const ReadOptions& options) {
+template <typename Source>
+ReadResult read_from(Source source, const ReadOptions& options) {
     try {
-        return Parser(buffer, options).read_document();
+        return Parser(source, options).read_document();
     } catch (const detail::ReadFailure& failure) {
         return failure.error;
     }
@@ -195,12 +184,11 @@ std::string ReadError::to_string() const {
 }
 
 ReadResult read(std::istream& in, const ReadOptions& options) {
-    return read_buffer(in.rdbuf(), options);
+    return read_from(in.rdbuf(), options);
 }
 
 ReadResult read(std::string_view text, const ReadOptions& options) {
-    TextBuffer buffer(text);
-    return read_buffer(&buffer, options);
+    return read_from(text, options);
 }
 
 }  // namespace velmorant::json

@@ -1,31 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace velmorant::shell {
+
+// One packed file as the build compiles it in: a complete brotli stream.
+struct CompressedAsset {
+    std::string_view key;
+    const std::uint8_t* data;
+    std::size_t size;
+};
 
 // The packaged files, keyed by their path with a leading "/".
 class AssetTable {
   public:
     AssetTable() = default;
-    explicit AssetTable(std::map<std::string, std::vector<std::uint8_t>, std::less<>> files)
-        : files_(std::move(files)) {}
+    explicit AssetTable(std::map<std::string, std::vector<std::uint8_t>, std::less<>> files);
+    // The streams are not copied: they must outlive the table (the build's
+    // tables are static data).
+    explicit AssetTable(std::span<const CompressedAsset> entries);
 
-    std::optional<std::vector<std::uint8_t>> get(std::string_view key) const {
-        auto it = files_.find(key);
-        if (it == files_.end()) {
-            return std::nullopt;
-        }
-        return it->second;
-    }
+    // A new buffer on every call; compressed entries are decoded anew each
+    // time. None for an unknown key, or for a stream that does not decode
+    // completely.
+    std::optional<std::vector<std::uint8_t>> get(std::string_view key) const;
 
   private:
-    std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
+    using Stored = std::variant<std::vector<std::uint8_t>, std::span<const std::uint8_t>>;
+    std::map<std::string, Stored, std::less<>> files_;
 };
 
 }  // namespace velmorant::shell

@@ -1,0 +1,193 @@
+"""Pieces of the end-to-end tests: an X server, the loopback HTTPS server the
+test pages report to, and the program itself. Each test starts and stops its
+own."""
+
+import json
+import os
+import re
+import ssl
+import subprocess
+import tempfile
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+
+SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
+# Generous: the sanitizer build starts the web engine several times slower.
+WAIT_SECONDS = 90
+
+
+def wait_until(what, probe, timeout=WAIT_SECONDS):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise TimeoutError(f"timed out waiting for {what}")
+
+
+class XServer:
+    """Xvfb on a display number it picks itself among the free ones."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+             "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24"],
+            pass_fds=[write_end], stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = f":{number}"
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def run(self, *command):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(command, env=env, capture_output=True, text=True).stdout
+
+
+class ReportServer:
+    """HTTPS on 127.0.0.1: serves the files of `site` and collects what the
+    pages POST to /report, keyed by their "check"."""
+
+    def __init__(self, port, cert, key, site):
+        self.reports = {}
+        self.lock = threading.Lock()
+        outer = self
+
+        class Handler(BaseHTTPRequestHandler):
+            def log_message(self, *_):
+                pass
+
+            def do_GET(self):
+                name = self.path.split("?")[0].lstrip("/")
+                file = Path(site) / name
+                if not name or not file.is_file():
+                    self.send_error(404)
+                    return
+                body = file.read_bytes()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=utf-8")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def do_POST(self):
+                length = int(self.headers.get("Content-Length", 0))
+                report = json.loads(self.rfile.read(length))
+                with outer.lock:
+                    outer.reports.setdefault(report.pop("check"), []).append(report)
+                self.send_response(204)
+                self.send_header("Access-Control-Allow-Origin", "*")
+                self.end_headers()
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        self.server.socket = context.wrap_socket(self.server.socket, server_side=True)
+
+    def __enter__(self):
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        return self
+
+    def __exit__(self, *_):
+        self.server.shutdown()
+        self.server.server_close()
+
+    def clear(self):
+        with self.lock:
+            self.reports.clear()
+
+    def wait_for(self, check):
+        def latest():
+            with self.lock:
+                return self.reports.get(check, [None])[-1]
+        return wait_until(f'the report "{check}"', latest)
+
+
+class Program:
+    """The program on the test's X server, with a home of its own so that
+    its web data folder is the test's."""
+
+    def __init__(self, executable, xserver, home):
+        self.executable = executable
+        self.xserver = xserver
+        self.home = Path(home)
+
+    def __enter__(self):
+        env = dict(os.environ, DISPLAY=self.xserver.display, HOME=str(self.home),
+                   XDG_DATA_HOME=str(self.home / "data"), NO_AT_BRIDGE="1")
+        self.stderr = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen([self.executable], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=self.stderr)
+        return self
+
+    def __exit__(self, *_):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.stderr.close()
+
+    def window(self):
+        """The id of the visible window titled "Velmorant"."""
+        def search():
+            if self.process.poll() is not None:
+                raise RuntimeError(f"the program ended with {self.process.returncode}")
+            ids = self.xserver.run("xdotool", "search", "--onlyvisible", "--name", "^Velmorant$")
+            return ids.split()[0] if ids.split() else None
+        return wait_until("the window", search)
+
+    def exit_code(self):
+        return self.process.wait(timeout=WAIT_SECONDS)
+
+    def error_output(self):
+        self.stderr.seek(0)
+        return self.stderr.read()
+
+
+def geometry(xserver, window):
+    """Absolute position and inner size of a window as xwininfo reads them."""
+    info = xserver.run("xwininfo", "-id", window)
+    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+    return (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+            field("Width"), field("Height"))
+
+
+def close_like_a_window_manager(wm_delete, xserver, window):
+    subprocess.run([wm_delete, window], env=dict(os.environ, DISPLAY=xserver.display),
+                   check=True)
+
+
+class Checks:
+    """Collects failed expectations so that one run reports all of them."""
+
+    def __init__(self):
+        self.failures = []
+
+    def equal(self, what, seen, expected):
+        if seen != expected:
+            self.failures.append(f"{what}: expected {expected!r}, got {seen!r}")
+
+    def true(self, what, condition):
+        if not condition:
+            self.failures.append(what)
+
+    def finish(self):
+        for failure in self.failures:
+            print("FAILED:", failure)
+        return 1 if self.failures else 0
+
+
+def private_home():
+    return tempfile.TemporaryDirectory(prefix="velmorant-e2e-")
+

@@ -1,0 +1,95 @@
+"""End-to-end tests of the program under Xvfb. Usage:
+shell_e2e.py <test> --program P --port N --cert C --key K --site DIR --wm-delete W"""
+
+import argparse
+import sys
+
+from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, Checks, Program, ReportServer, XServer,
+                     close_like_a_window_manager, geometry, private_home, wait_until)
+
+ACL = "Command {} not allowed by ACL"
+DROPPED_LINE = "velmorant: bridge call dropped: wrong invoke key"
+WRONG_KEY = "wrong-key-0123456789"
+
+
+def settled_size(x, window, expected):
+    """The inner size once it is `expected`, or as it is after a few seconds."""
+    try:
+        return wait_until("the size", lambda: geometry(x, window)[2:] == expected and expected, 5)
+    except TimeoutError:
+        return geometry(x, window)[2:]
+
+
+def test_window(args, checks):
+    with XServer() as x, private_home() as home, Program(args.program, x, home) as program:
+        window = program.window()
+        checks.equal("title", x.run("xdotool", "getwindowname", window).strip(), "Velmorant")
+        left, top, width, height = geometry(x, window)
+        checks.equal("inner size", (width, height), (1280, 800))
+        checks.equal("position", (left, top),
+                     ((SCREEN_WIDTH - 1280) // 2, (SCREEN_HEIGHT - 800) // 2))
+        checks.equal("focused window", x.run("xdotool", "getwindowfocus").strip(), window)
+        hints = x.run("xprop", "-id", window, "WM_NORMAL_HINTS")
+        checks.true(f"minimum size hint in {hints!r}",
+                    "program specified minimum size: 900 by 600" in hints)
+        for asked, expected in [((500, 400), (900, 600)), ((850, 900), (900, 900)),
+                                ((1000, 700), (1000, 700)), ((2400, 1500), (2400, 1500))]:
+            x.run("xdotool", "windowsize", window, *map(str, asked))
+            checks.equal(f"size after asking for {asked}", settled_size(x, window, expected),
+                         expected)
+
+
+def test_bridge(args, checks):
+    with XServer() as x, private_home() as home, \
+            ReportServer(args.port, args.cert, args.key, args.site) as server, \
+            Program(args.program, x, home) as program:
+        checks.equal("bridge object", server.wait_for("bridge"), {"type": "function"})
+        for check, expected in [
+            ("app_version", {"resolved": "0.3.0"}),
+            ("bytes", {"resolved": "0.3.0"}),
+            ("unknown", {"rejected": "Command nothing not found"}),
+            ("plugin", {"rejected": ACL.format("plugin:window|title")}),
+            ("wrong_key", {"pending": True}),
+            ("remote_iframe", {"rejected": ACL.format("app_version")}),
+            ("remote_top", {"rejected": ACL.format("app_version")}),
+        ]:
+            checks.equal(check, server.wait_for(check), expected)
+        checks.equal("page errors", server.reports.get("page_error"), None)
+        close_like_a_window_manager(args.wm_delete, x, program.window())
+        checks.equal("exit status", program.exit_code(), 0)
+        errors = program.error_output()
+        checks.equal("dropped-call lines", errors.count(DROPPED_LINE), 1)
+        checks.true("a dropped call's key is not logged", WRONG_KEY not in errors)
+
+
+def test_close(args, checks):
+    """Closing ends the run with status 0; the web data of one run is there in
+    the next."""
+    with XServer() as x, private_home() as home, \
+            ReportServer(args.port, args.cert, args.key, args.site) as server:
+        for run in (1, 2):
+            server.clear()
+            with Program(args.program, x, home) as program:
+                checks.equal(f"stored runs seen by run {run}", server.wait_for("runs"),
+                             {"value": run})
+                close_like_a_window_manager(args.wm_delete, x, program.window())
+                checks.equal(f"exit status of run {run}", program.exit_code(), 0)
+
+
+TESTS = {"window": test_window, "bridge": test_bridge, "close": test_close}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("test", choices=TESTS)
+    for option in ("--program", "--cert", "--key", "--site", "--wm-delete"):
+        parser.add_argument(option)
+    parser.add_argument("--port", type=int)
+    args = parser.parse_args()
+    checks = Checks()
+    TESTS[args.test](args, checks)
+    return checks.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
