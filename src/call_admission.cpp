@@ -57,12 +57,14 @@ AdmissionOutcome admit_call(const GuardedAuthority& authority, std::string_view 
         lookup_call(authority, call.name, call.window_label, call.webview_label, origin);
     const bool plugin = call.name.starts_with(PLUGIN_PREFIX);
     if (!plugin && std::holds_alternative<LocalCall>(origin) && !found.app_manifest_declared) {
-        return admission::ToRegistry{std::move(found.entries).value_or(std::vector<PermissionEntry>{})};
+        return admission::ToRegistry{
+            std::move(found.entries).value_or(std::vector<PermissionEntry>{})};
     }
     if (!found.entries && call.name != CHANNEL_FETCH_KEY) {
         return admission::Refused{shell::acl_refusal(call.name)};
     }
-    std::vector<PermissionEntry> entries = std::move(found.entries).value_or(std::vector<PermissionEntry>{});
+    std::vector<PermissionEntry> entries =
+        std::move(found.entries).value_or(std::vector<PermissionEntry>{});
     if (plugin) {
         return to_group(call.name, std::move(entries));
     }

@@ -43,8 +43,8 @@ struct ToGroup {
 
 }  // namespace admission
 
-using AdmissionOutcome = std::variant<admission::Dropped, admission::Refused,
-                                      admission::ToRegistry, admission::ToGroup>;
+using AdmissionOutcome =
+    std::variant<admission::Dropped, admission::Refused, admission::ToRegistry, admission::ToGroup>;
 
 // Decides one call: a wrong invoke key drops it with one line on
 // `diagnostics` that names neither key; the start page's calls of names

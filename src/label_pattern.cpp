@@ -7,7 +7,9 @@
 namespace velmorant {
 namespace {
 
-bool is_separator(char32_t c) { return c == U'/' || c == U'\\'; }
+bool is_separator(char32_t c) {
+    return c == U'/' || c == U'\\';
+}
 
 bool same_character(char32_t a, char32_t b) {
     return a == b || (is_separator(a) && is_separator(b));
@@ -67,9 +69,11 @@ bool LabelPattern::CharSet::lists(char32_t c) const {
 
 bool LabelPattern::token_matches(const Token& token, char32_t c) {
     switch (token.kind) {
-        case Token::Kind::Literal: return same_character(token.literal, c);
+        case Token::Kind::Literal:
+            return same_character(token.literal, c);
         case Token::Kind::AnyOne:
-        case Token::Kind::AnyRun: return true;
+        case Token::Kind::AnyRun:
+            return true;
         case Token::Kind::Set: {
             const bool listed = is_separator(c) ? token.set.lists(U'/') || token.set.lists(U'\\')
                                                 : token.set.lists(c);

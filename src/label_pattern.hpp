@@ -14,7 +14,7 @@ namespace velmorant {
 // every other character stands for itself. The whole label must match.
 // Characters compare exactly, except that "/" and "\" match each other.
 class LabelPattern {
-public:
+  public:
     // None for a set without its closing "]", a range running backwards, or
     // text that is not UTF-8.
     static std::optional<LabelPattern> compile(std::string_view text);
@@ -22,7 +22,7 @@ public:
     const std::string& text() const { return text_; }
     bool matches(std::string_view label) const;
 
-private:
+  private:
     struct CharSet {
         std::vector<std::pair<char32_t, char32_t>> ranges;
         bool negated = false;

@@ -7,7 +7,9 @@
 namespace velmorant {
 namespace {
 
-PermissionEntry local_entry() { return {LocalEntryOrigin{}, {main_window_pattern()}, {}, {}}; }
+PermissionEntry local_entry() {
+    return {LocalEntryOrigin{}, {main_window_pattern()}, {}, {}};
+}
 
 PermissionEntry remote_entry(std::string_view app_host) {
     return {remote_url_pattern(app_host), {main_window_pattern()}, {}, {}};

@@ -6,8 +6,12 @@
 
 namespace velmorant {
 
-RemoteEntryOrigin remote_url_pattern() { return remote_url_pattern(app_host()); }
+RemoteEntryOrigin remote_url_pattern() {
+    return remote_url_pattern(app_host());
+}
 
-PermissionAuthority build_permission_authority() { return build_permission_authority(app_host()); }
+PermissionAuthority build_permission_authority() {
+    return build_permission_authority(app_host());
+}
 
 }  // namespace velmorant

@@ -109,8 +109,12 @@ constexpr std::array APP_HOST_COMMANDS = {
 
 }  // namespace
 
-std::span<const std::string_view> granted_operation_keys() { return KEYS; }
+std::span<const std::string_view> granted_operation_keys() {
+    return KEYS;
+}
 
-std::span<const CommandId> commands_granted_to_app_host() { return APP_HOST_COMMANDS; }
+std::span<const CommandId> commands_granted_to_app_host() {
+    return APP_HOST_COMMANDS;
+}
 
 }  // namespace velmorant

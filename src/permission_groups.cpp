@@ -8,15 +8,27 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array APP_OPERATIONS = {
-    "app_hide"sv,        "app_show"sv,          "bundle_type"sv,     "default_window_icon"sv,
-    "exit"sv,            "fetch_data_store_identifiers"sv,        "identifier"sv,
-    "name"sv,            "register_listener"sv, "remove_data_store"sv, "remove_listener"sv,
-    "set_app_theme"sv,   "set_dock_visibility"sv, "shell_version"sv,
-    "supports_multiple_windows"sv,              "version"sv,
+    "app_hide"sv,
+    "app_show"sv,
+    "bundle_type"sv,
+    "default_window_icon"sv,
+    "exit"sv,
+    "fetch_data_store_identifiers"sv,
+    "identifier"sv,
+    "name"sv,
+    "register_listener"sv,
+    "remove_data_store"sv,
+    "remove_listener"sv,
+    "set_app_theme"sv,
+    "set_dock_visibility"sv,
+    "shell_version"sv,
+    "supports_multiple_windows"sv,
+    "version"sv,
 };
 constexpr std::array APP_DEFAULT = {
-    "allow-version"sv,          "allow-name"sv,        "allow-shell-version"sv,
-    "allow-identifier"sv,       "allow-bundle-type"sv, "allow-register-listener"sv,
+    "allow-version"sv,         "allow-name"sv,
+    "allow-shell-version"sv,   "allow-identifier"sv,
+    "allow-bundle-type"sv,     "allow-register-listener"sv,
     "allow-remove-listener"sv, "allow-supports-multiple-windows"sv,
 };
 
@@ -78,13 +90,12 @@ constexpr std::array MENU_DEFAULT = {
     "allow-set-icon"sv,
 };
 
-constexpr std::array PATH_OPERATIONS = {"basename"sv,  "dirname"sv,   "extname"sv,
-                                        "is_absolute"sv, "join"sv,    "normalize"sv,
-                                        "resolve"sv,   "resolve_directory"sv};
-constexpr std::array PATH_DEFAULT = {"allow-resolve-directory"sv, "allow-resolve"sv,
-                                     "allow-normalize"sv,         "allow-join"sv,
-                                     "allow-dirname"sv,           "allow-extname"sv,
-                                     "allow-basename"sv,          "allow-is-absolute"sv};
+constexpr std::array PATH_OPERATIONS = {
+    "basename"sv, "dirname"sv,   "extname"sv, "is_absolute"sv,
+    "join"sv,     "normalize"sv, "resolve"sv, "resolve_directory"sv};
+constexpr std::array PATH_DEFAULT = {
+    "allow-resolve-directory"sv, "allow-resolve"sv, "allow-normalize"sv, "allow-join"sv,
+    "allow-dirname"sv,           "allow-extname"sv, "allow-basename"sv,  "allow-is-absolute"sv};
 
 constexpr std::array RESOURCES_OPERATIONS = {"close"sv};
 constexpr std::array RESOURCES_DEFAULT = {"allow-close"sv};
@@ -139,8 +150,7 @@ constexpr std::array WEBVIEW_OPERATIONS = {
     "webview_size"sv,
 };
 constexpr std::array WEBVIEW_DEFAULT = {"allow-get-all-webviews"sv, "allow-webview-position"sv,
-                                        "allow-webview-size"sv,
-                                        "allow-internal-toggle-devtools"sv};
+                                        "allow-webview-size"sv, "allow-internal-toggle-devtools"sv};
 
 constexpr std::array WINDOW_OPERATIONS = {
     "activity_name"sv,
@@ -224,34 +234,20 @@ constexpr std::array WINDOW_OPERATIONS = {
     "unminimize"sv,
 };
 constexpr std::array WINDOW_DEFAULT = {
-    "allow-get-all-windows"sv,
-    "allow-scale-factor"sv,
-    "allow-inner-position"sv,
-    "allow-outer-position"sv,
-    "allow-inner-size"sv,
-    "allow-outer-size"sv,
-    "allow-is-fullscreen"sv,
-    "allow-is-minimized"sv,
-    "allow-is-maximized"sv,
-    "allow-is-focused"sv,
-    "allow-is-decorated"sv,
-    "allow-is-resizable"sv,
-    "allow-is-maximizable"sv,
-    "allow-is-minimizable"sv,
-    "allow-is-closable"sv,
-    "allow-is-visible"sv,
-    "allow-is-enabled"sv,
-    "allow-title"sv,
-    "allow-current-monitor"sv,
-    "allow-primary-monitor"sv,
-    "allow-monitor-from-point"sv,
-    "allow-available-monitors"sv,
-    "allow-cursor-position"sv,
-    "allow-theme"sv,
-    "allow-is-always-on-top"sv,
-    "allow-activity-name"sv,
-    "allow-scene-identifier"sv,
-    "allow-internal-toggle-maximize"sv,
+    "allow-get-all-windows"sv,    "allow-scale-factor"sv,
+    "allow-inner-position"sv,     "allow-outer-position"sv,
+    "allow-inner-size"sv,         "allow-outer-size"sv,
+    "allow-is-fullscreen"sv,      "allow-is-minimized"sv,
+    "allow-is-maximized"sv,       "allow-is-focused"sv,
+    "allow-is-decorated"sv,       "allow-is-resizable"sv,
+    "allow-is-maximizable"sv,     "allow-is-minimizable"sv,
+    "allow-is-closable"sv,        "allow-is-visible"sv,
+    "allow-is-enabled"sv,         "allow-title"sv,
+    "allow-current-monitor"sv,    "allow-primary-monitor"sv,
+    "allow-monitor-from-point"sv, "allow-available-monitors"sv,
+    "allow-cursor-position"sv,    "allow-theme"sv,
+    "allow-is-always-on-top"sv,   "allow-activity-name"sv,
+    "allow-scene-identifier"sv,   "allow-internal-toggle-maximize"sv,
 };
 
 constexpr std::array GROUPS = {
@@ -274,8 +270,12 @@ constexpr std::array CORE_DEFAULT = {
 
 }  // namespace
 
-std::span<const OperationGroupData> operation_groups() { return GROUPS; }
+std::span<const OperationGroupData> operation_groups() {
+    return GROUPS;
+}
 
-std::span<const std::string_view> core_default_members() { return CORE_DEFAULT; }
+std::span<const std::string_view> core_default_members() {
+    return CORE_DEFAULT;
+}
 
 }  // namespace velmorant

@@ -30,8 +30,9 @@ LookupResult lookup_call(const GuardedAuthority& guarded, std::string_view name,
 
     const auto refused = authority.refusals.find(name);
     if (refused != authority.refusals.end() &&
-        std::any_of(refused->second.begin(), refused->second.end(),
-                    [&](const PermissionEntry& entry) { return origin_matches(entry.origin, origin); })) {
+        std::any_of(
+            refused->second.begin(), refused->second.end(),
+            [&](const PermissionEntry& entry) { return origin_matches(entry.origin, origin); })) {
         return result;
     }
     const auto granted = authority.grants.find(name);

@@ -28,10 +28,10 @@ struct LookupResult {
 // The authority behind its one lock, as the shell keeps it once the
 // application is built. Only `lookup_call` takes the lock.
 class GuardedAuthority {
-public:
+  public:
     explicit GuardedAuthority(PermissionAuthority authority) : authority_(std::move(authority)) {}
 
-private:
+  private:
     friend LookupResult lookup_call(const GuardedAuthority& authority, std::string_view name,
                                     std::string_view window_label, std::string_view webview_label,
                                     const CallOrigin& origin);

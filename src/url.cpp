@@ -44,7 +44,9 @@ std::string Url::pathname() const {
     return text;
 }
 
-std::string Url::search() const { return query && !query->empty() ? "?" + *query : std::string(); }
+std::string Url::search() const {
+    return query && !query->empty() ? "?" + *query : std::string();
+}
 
 std::string Url::hash() const {
     return fragment && !fragment->empty() ? "#" + *fragment : std::string();

@@ -24,7 +24,7 @@ struct Url {
     std::string username;
     std::string password;
     std::optional<Host> host;
-    std::optional<std::uint16_t> port;  // none for the scheme's default port
+    std::optional<std::uint16_t> port;                         // none for the scheme's default port
     std::variant<std::vector<std::string>, std::string> path;  // segments, or opaque
     std::optional<std::string> query;
     std::optional<std::string> fragment;

@@ -60,7 +60,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view input) {
 
 // Reads an IPv6 address piece by piece, as the Standard's parser does.
 class Ipv6Reader {
-public:
+  public:
     explicit Ipv6Reader(std::string_view input) : input_(input) {}
 
     std::optional<Ipv6Address> read() {
@@ -82,7 +82,7 @@ public:
         return finish();
     }
 
-private:
+  private:
     static constexpr int END = -1;
 
     int at() const {
@@ -101,7 +101,8 @@ private:
         }
         unsigned value = 0;
         std::size_t length = 0;
-        for (; length < 4 && at() != END && digit_value(static_cast<char>(at()), 16) >= 0; ++length) {
+        for (; length < 4 && at() != END && digit_value(static_cast<char>(at()), 16) >= 0;
+             ++length) {
             value = value * 16 + static_cast<unsigned>(digit_value(static_cast<char>(at()), 16));
             ++pointer_;
         }
@@ -149,7 +150,8 @@ private:
                     return false;
                 }
             }
-            address_[piece_index_] = static_cast<std::uint16_t>(address_[piece_index_] * 0x100 + *part);
+            address_[piece_index_] =
+                static_cast<std::uint16_t>(address_[piece_index_] * 0x100 + *part);
             ++numbers_seen;
             if (numbers_seen == 2 || numbers_seen == 4) {
                 ++piece_index_;
@@ -235,9 +237,8 @@ bool ends_in_number(std::string_view domain) {
         parts.pop_back();
     }
     const std::string_view last = parts.back();
-    if (!last.empty() && std::all_of(last.begin(), last.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        })) {
+    if (!last.empty() &&
+        std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return true;
     }
     return parse_ipv4_number(last).has_value();
@@ -254,7 +255,9 @@ std::string serialize_ipv4(std::uint32_t address) {
     return out;
 }
 
-std::optional<Ipv6Address> parse_ipv6(std::string_view input) { return Ipv6Reader(input).read(); }
+std::optional<Ipv6Address> parse_ipv6(std::string_view input) {
+    return Ipv6Reader(input).read();
+}
 
 std::string serialize_ipv6(const Ipv6Address& address) {
     const std::optional<int> compress = longest_zero_run(address);

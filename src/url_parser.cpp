@@ -11,9 +11,15 @@ namespace {
 
 constexpr int END = -1;
 
-bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+bool is_alpha(int c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+char lower(int c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
 
 bool equals_ignoring_case(std::string_view text, std::string_view lower_case) {
     return std::equal(text.begin(), text.end(), lower_case.begin(), lower_case.end(),
@@ -49,7 +55,7 @@ std::string clean_input(std::string_view input) {
 // per method. UTF-8 input is read byte by byte: every delimiter is ASCII, and
 // each byte of a non-ASCII code point is percent-encoded on its own.
 class UrlParser {
-public:
+  public:
     explicit UrlParser(std::string input) : input_(std::move(input)) {}
 
     ParsedUrl run() {
@@ -63,7 +69,7 @@ public:
         }
     }
 
-private:
+  private:
     enum class State {
         SchemeStart,
         Scheme,
@@ -93,19 +99,32 @@ private:
 
     Step step(int c) {
         switch (state_) {
-            case State::SchemeStart: return scheme_start(c);
-            case State::Scheme: return scheme(c);
-            case State::SpecialAuthoritySlashes: return special_authority_slashes(c);
-            case State::SpecialAuthorityIgnoreSlashes: return special_authority_ignore_slashes(c);
-            case State::PathOrAuthority: return path_or_authority(c);
-            case State::Authority: return authority(c);
-            case State::Host: return host(c);
-            case State::Port: return port(c);
-            case State::PathStart: return path_start(c);
-            case State::Path: return path(c);
-            case State::OpaquePath: return opaque_path(c);
-            case State::Query: return query(c);
-            case State::Fragment: return fragment(c);
+            case State::SchemeStart:
+                return scheme_start(c);
+            case State::Scheme:
+                return scheme(c);
+            case State::SpecialAuthoritySlashes:
+                return special_authority_slashes(c);
+            case State::SpecialAuthorityIgnoreSlashes:
+                return special_authority_ignore_slashes(c);
+            case State::PathOrAuthority:
+                return path_or_authority(c);
+            case State::Authority:
+                return authority(c);
+            case State::Host:
+                return host(c);
+            case State::Port:
+                return port(c);
+            case State::PathStart:
+                return path_start(c);
+            case State::Path:
+                return path(c);
+            case State::OpaquePath:
+                return opaque_path(c);
+            case State::Query:
+                return query(c);
+            case State::Fragment:
+                return fragment(c);
         }
         return UrlFailure::Invalid;
     }
@@ -325,8 +344,8 @@ private:
             return start_query_or_fragment(c);
         }
         if (c != END) {
-            append_encoded(static_cast<char>(c), special_ ? EncodeSet::SpecialQuery : EncodeSet::Query,
-                           *url_.query);
+            append_encoded(static_cast<char>(c),
+                           special_ ? EncodeSet::SpecialQuery : EncodeSet::Query, *url_.query);
         }
         return {};
     }

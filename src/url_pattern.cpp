@@ -38,17 +38,20 @@ std::optional<ConstructorParts> split_constructor_string(std::string_view text) 
     return parts;
 }
 
-bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_alpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A scheme as fixed pattern text, lower-cased as canonicalising it does. A
 // "+" would be a pattern modifier and is not taken.
 std::optional<std::string> canonical_protocol(std::string_view text) {
-    const bool valid =
-        !text.empty() && is_ascii_alpha(text.front()) &&
-        std::all_of(text.begin(), text.end(), [](char c) {
-            return is_ascii_alpha(c) || is_ascii_digit(c) || c == '-' || c == '.';
-        });
+    const bool valid = !text.empty() && is_ascii_alpha(text.front()) &&
+                       std::all_of(text.begin(), text.end(), [](char c) {
+                           return is_ascii_alpha(c) || is_ascii_digit(c) || c == '-' || c == '.';
+                       });
     if (!valid) {
         return std::nullopt;
     }
@@ -115,9 +118,12 @@ std::optional<ComponentMatcher> compile_pathname(std::string_view text) {
 
 bool ComponentMatcher::matches(std::string_view value) const {
     switch (kind_) {
-        case Kind::Any: return true;
-        case Kind::Exact: return value == text_;
-        case Kind::Prefix: return value.starts_with(text_);
+        case Kind::Any:
+            return true;
+        case Kind::Exact:
+            return value == text_;
+        case Kind::Prefix:
+            return value.starts_with(text_);
     }
     return false;
 }

@@ -11,14 +11,14 @@ namespace velmorant::url {
 // One compiled component of a URL pattern: any text, exactly one text, or
 // any text that begins with a fixed one.
 class ComponentMatcher {
-public:
+  public:
     static ComponentMatcher any() { return ComponentMatcher(Kind::Any, {}); }
     static ComponentMatcher exact(std::string text) { return {Kind::Exact, std::move(text)}; }
     static ComponentMatcher prefix(std::string text) { return {Kind::Prefix, std::move(text)}; }
 
     bool matches(std::string_view value) const;
 
-private:
+  private:
     enum class Kind { Any, Exact, Prefix };
     ComponentMatcher(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
 
@@ -33,13 +33,13 @@ private:
 // pattern syntax (groups, user information, query, fragment, IPv6 hosts)
 // gives no pattern rather than a guess.
 class UrlPattern {
-public:
+  public:
     static std::optional<UrlPattern> compile(std::string_view constructor_string);
 
     // The Standard's test: every component of the URL matches its own.
     bool test(const Url& url) const;
 
-private:
+  private:
     UrlPattern() = default;
 
     ComponentMatcher protocol_ = ComponentMatcher::any();

@@ -12,12 +12,18 @@ bool in_set(unsigned char c, EncodeSet set) {
     const std::string_view path = " \"#<>?^`{}";
     const std::string_view userinfo = " \"#<>?^`{}/:;=@[\\]|";
     switch (set) {
-        case EncodeSet::C0Control: return false;
-        case EncodeSet::Fragment: return fragment.find(c) != std::string_view::npos;
-        case EncodeSet::Query: return query.find(c) != std::string_view::npos;
-        case EncodeSet::SpecialQuery: return c == '\'' || query.find(c) != std::string_view::npos;
-        case EncodeSet::Path: return path.find(c) != std::string_view::npos;
-        case EncodeSet::Userinfo: return userinfo.find(c) != std::string_view::npos;
+        case EncodeSet::C0Control:
+            return false;
+        case EncodeSet::Fragment:
+            return fragment.find(c) != std::string_view::npos;
+        case EncodeSet::Query:
+            return query.find(c) != std::string_view::npos;
+        case EncodeSet::SpecialQuery:
+            return c == '\'' || query.find(c) != std::string_view::npos;
+        case EncodeSet::Path:
+            return path.find(c) != std::string_view::npos;
+        case EncodeSet::Userinfo:
+            return userinfo.find(c) != std::string_view::npos;
     }
     return true;
 }
@@ -53,8 +59,8 @@ std::string percent_decode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool escape = text[i] == '%' && i + 2 < text.size() &&
-                            hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0;
+        const bool escape = text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+                            hex_value(text[i + 2]) >= 0;
         if (!escape) {
             out.push_back(text[i]);
             continue;

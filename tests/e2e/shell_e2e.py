@@ -1,5 +1,5 @@
 """End-to-end tests of the program under Xvfb. Usage:
-shell_e2e.py <test> --program P --port N --cert C --key K --site DIR --wm-delete W"""
+shell_e2e.py <test> --program P --probe P --port N --cert C --key K --site DIR --wm-delete W"""
 
 import argparse
 import sys
@@ -76,13 +76,29 @@ def test_close(args, checks):
                 checks.equal(f"exit status of run {run}", program.exit_code(), 0)
 
 
-TESTS = {"window": test_window, "bridge": test_bridge, "close": test_close}
+def test_late_answers(args, checks):
+    """Answers made on other threads reach their calls; one that comes after
+    its page has gone harms nothing."""
+    with XServer() as x, private_home() as home, \
+            ReportServer(args.port, args.cert, args.key, args.site) as server, \
+            Program(args.probe, x, home) as program:
+        delays = [(i * 7) % 13 for i in range(40)]
+        checks.equal("answers from threads", server.wait_for("from_threads"), {"resolved": delays})
+        checks.equal("a call after the late answer", server.wait_for("after_late_answer"),
+                     {"resolved": 0})
+        checks.equal("page errors", server.reports.get("page_error"), None)
+        close_like_a_window_manager(args.wm_delete, x, program.window())
+        checks.equal("exit status", program.exit_code(), 0)
+
+
+TESTS = {"window": test_window, "bridge": test_bridge, "close": test_close,
+         "late_answers": test_late_answers}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("test", choices=TESTS)
-    for option in ("--program", "--cert", "--key", "--site", "--wm-delete"):
+    for option in ("--program", "--probe", "--cert", "--key", "--site", "--wm-delete"):
         parser.add_argument(option)
     parser.add_argument("--port", type=int)
     args = parser.parse_args()

@@ -14,11 +14,12 @@ TEST(BuiltinOperations, AppGroupAnswersItsIdentity) {
 }
 
 TEST(BuiltinOperations, EveryOtherOperationIsNotAvailable) {
-    EXPECT_EQ(answer_builtin_operation("window", "title"),
-              shell::Answer::fail("Opération « plugin:window|title » non disponible dans ce shell."));
-    EXPECT_EQ(answer_builtin_operation("app", "bundle_type"),
-              shell::Answer::fail(
-                  "Opération « plugin:app|bundle_type » non disponible dans ce shell."));
+    EXPECT_EQ(
+        answer_builtin_operation("window", "title"),
+        shell::Answer::fail("Opération « plugin:window|title » non disponible dans ce shell."));
+    EXPECT_EQ(
+        answer_builtin_operation("app", "bundle_type"),
+        shell::Answer::fail("Opération « plugin:app|bundle_type » non disponible dans ce shell."));
     EXPECT_EQ(answer_builtin_operation("__channel__", "fetch"),
               shell::Answer::fail("Aucune donnée à récupérer sur ce canal."));
 }

@@ -46,7 +46,8 @@ std::string describe(const AdmissionOutcome& outcome) {
 std::string admit(std::string_view page, std::string_view name, std::string_view window = "main",
                   std::string_view key = RUN_KEY) {
     std::ostringstream diagnostics;
-    return describe(admit_call(authority(), RUN_KEY, {name, key, page, window, "main"}, diagnostics));
+    return describe(
+        admit_call(authority(), RUN_KEY, {name, key, page, window, "main"}, diagnostics));
 }
 
 std::string acl(std::string_view name) {
@@ -117,9 +118,9 @@ TEST(CallAdmission, DropsAWrongInvokeKeyWithOneLineNamingNeitherKey) {
     for (std::string_view key : {std::string_view(wrong), std::string_view("k8Wq"),
                                  std::string_view(""), RUN_KEY.substr(0, 19)}) {
         std::ostringstream diagnostics;
-        const auto outcome = admit_call(
-            authority(), RUN_KEY, {"app_version", key, "velmorant://localhost", "main", "main"},
-            diagnostics);
+        const auto outcome =
+            admit_call(authority(), RUN_KEY,
+                       {"app_version", key, "velmorant://localhost", "main", "main"}, diagnostics);
         EXPECT_EQ(describe(outcome), "dropped") << key;
         const std::string line = diagnostics.str();
         EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
@@ -216,15 +217,15 @@ std::vector<std::string> every_call_name() {
     for (std::string_view key : granted_operation_keys()) {
         names.emplace_back(key);
     }
-    for (CommandId id : {CommandId::AppVersion, CommandId::CheckUpdate, CommandId::InstallUpdate,
-                         CommandId::IsOfflineReady, CommandId::SetOfflineReady,
-                         CommandId::ListPrinters, CommandId::PrintRawPrinter,
-                         CommandId::PrintRawTcp}) {
+    for (CommandId id :
+         {CommandId::AppVersion, CommandId::CheckUpdate, CommandId::InstallUpdate,
+          CommandId::IsOfflineReady, CommandId::SetOfflineReady, CommandId::ListPrinters,
+          CommandId::PrintRawPrinter, CommandId::PrintRawTcp}) {
         names.emplace_back(command_name(id));
     }
-    for (const char* other : {"no_such_command", "plugin:window|close", "plugin:Window|title",
-                              "plugin:app|exit", "plugin:app", "plugin:app|version|x",
-                              "App_Version", " app_version"}) {
+    for (const char* other :
+         {"no_such_command", "plugin:window|close", "plugin:Window|title", "plugin:app|exit",
+          "plugin:app", "plugin:app|version|x", "App_Version", " app_version"}) {
         names.emplace_back(other);
     }
     return names;
@@ -232,7 +233,8 @@ std::vector<std::string> every_call_name() {
 
 TEST(CallAdmission, AdmitsNoHostileAddressToAnything) {
     const std::vector<std::string> names = every_call_name();
-    const std::set<std::string> addresses(std::begin(HOSTILE_ADDRESSES), std::end(HOSTILE_ADDRESSES));
+    const std::set<std::string> addresses(std::begin(HOSTILE_ADDRESSES),
+                                          std::end(HOSTILE_ADDRESSES));
     int admitted = 0;
     for (const std::string& address : addresses) {
         for (const std::string& name : names) {
@@ -241,8 +243,8 @@ TEST(CallAdmission, AdmitsNoHostileAddressToAnything) {
             admitted += outcome == acl(name) ? 0 : 1;
         }
     }
-    std::cout << "Hostile addresses: " << addresses.size() << " distinct, call names: " << names.size()
-              << ", admitted: " << admitted << "\n";
+    std::cout << "Hostile addresses: " << addresses.size()
+              << " distinct, call names: " << names.size() << ", admitted: " << admitted << "\n";
     // The same names from the application host itself are admitted, so the
     // refusals above come from the addresses.
     EXPECT_EQ(admit("https://app.velmorant.example/", "plugin:menu|popup"), "group menu|popup R");

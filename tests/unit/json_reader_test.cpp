@@ -279,11 +279,21 @@ TEST(JsonReader, RefusesDuplicateKeysOnlyWhenAsked) {
         std::holds_alternative<Value>(read(R"({"a":{"a":1},"b":[{"a":2},{"a":3}]})", strict)));
 }
 
-TEST(JsonReader, ReadsFromAStream) {
-    std::istringstream good("[1,\n {\"k\": \"v\"}]\n");
-    EXPECT_EQ(describe(read(good)), "a value");
-    std::istringstream bad("[1,\n {\"k\" \"v\"}]");
-    EXPECT_EQ(describe(read(bad)), "expected `:` at line 2 column 7");
+TEST(JsonReader, ReadsAStreamAsItReadsTheSameText) {
+    // Several times the size of the chunks a stream is read in.
+    const std::string lines =
+        repeat("{\"caf\xc3\xa9\": [1, -2.5e3, \"\\u00e9\\ud83d\\ude00\"]},\n", 5000);
+    const std::string good = "[" + lines + "null]";
+    std::istringstream good_stream(good);
+    const ReadResult from_stream = read(good_stream);
+    ASSERT_TRUE(std::holds_alternative<Value>(from_stream)) << describe(from_stream);
+    EXPECT_EQ(std::get<Value>(from_stream), value_of(good));
+    EXPECT_EQ(std::get<Value>(from_stream).as_array().size(), 5001u);
+
+    const std::string bad = "[" + lines + "nul]";
+    std::istringstream bad_stream(bad);
+    EXPECT_EQ(describe(read(bad_stream)), "expected ident at line 5001 column 4");
+    EXPECT_EQ(error_of(bad), "expected ident at line 5001 column 4");
 }
 
 // 20 MB rather than 50: under the sanitizers of the unoptimised test build a

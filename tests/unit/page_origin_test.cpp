@@ -20,7 +20,7 @@ struct OriginCase {
     bool local;
 };
 
-TEST(LocalOrigin, WindowsFormIsEitherSchemeOnTheShellsHost) {
+TEST(PageOrigin, WindowsFormIsEitherSchemeOnTheShellsHost) {
     static constexpr std::array<std::string_view, 2> SCHEMES = {"http", "https"};
     const LocalOrigin windows{SCHEMES, "velmorant.localhost"};
     const OriginCase cases[] = {
@@ -40,7 +40,7 @@ TEST(LocalOrigin, WindowsFormIsEitherSchemeOnTheShellsHost) {
     }
 }
 
-TEST(LocalOrigin, LinuxFormIsTheShellsOwnScheme) {
+TEST(PageOrigin, LinuxFormIsTheShellsOwnScheme) {
     const LocalOrigin linux_origin = platform::local_origin();
     const OriginCase cases[] = {
         {"velmorant://localhost", true},

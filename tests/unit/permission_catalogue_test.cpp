@@ -23,8 +23,8 @@ struct GroupSize {
 
 TEST(PermissionCatalogue, WalksItsTenGroupsInByteOrderWithTheirSizes) {
     const std::vector<GroupSize> expected = {
-        {"core", 0, 9},          {"core:app", 32, 8},    {"core:event", 8, 4},
-        {"core:image", 10, 5},   {"core:menu", 44, 22},  {"core:path", 16, 8},
+        {"core", 0, 9},           {"core:app", 32, 8},   {"core:event", 8, 4},
+        {"core:image", 10, 5},    {"core:menu", 44, 22}, {"core:path", 16, 8},
         {"core:resources", 2, 1}, {"core:tray", 24, 12}, {"core:webview", 36, 4},
         {"core:window", 158, 28},
     };
@@ -59,8 +59,10 @@ TEST(PermissionCatalogue, EveryPermissionFollowsTheIdentifierRules) {
             deny_seen = deny_seen || !allow;
             allows += allow ? 1 : 0;
 
-            const auto& named = allow ? permission.allowed_operations : permission.denied_operations;
-            const auto& other = allow ? permission.denied_operations : permission.allowed_operations;
+            const auto& named =
+                allow ? permission.allowed_operations : permission.denied_operations;
+            const auto& other =
+                allow ? permission.denied_operations : permission.allowed_operations;
             ASSERT_EQ(named.size(), 1u) << identifier;
             EXPECT_TRUE(other.empty()) << identifier;
             EXPECT_EQ(named.front().find('-'), std::string::npos) << named.front();
@@ -105,8 +107,7 @@ TEST(PermissionCatalogue, DefaultSetsNameTheirOwnGroupsAllowPermissions) {
         EXPECT_EQ(group.default_set->description, "");
         for (const std::string& member : group.default_set->members) {
             if (key == "core") {
-                EXPECT_TRUE(catalogue().contains(member.substr(0, member.rfind(':'))))
-                    << member;
+                EXPECT_TRUE(catalogue().contains(member.substr(0, member.rfind(':')))) << member;
                 EXPECT_TRUE(member.ends_with(":default")) << member;
             } else {
                 EXPECT_TRUE(member.starts_with("allow-")) << member;
@@ -115,11 +116,10 @@ TEST(PermissionCatalogue, DefaultSetsNameTheirOwnGroupsAllowPermissions) {
         }
     }
     EXPECT_EQ(catalogue().at("core").default_set->members,
-              (std::vector<std::string>{"core:path:default", "core:event:default",
-                                        "core:window:default", "core:webview:default",
-                                        "core:app:default", "core:image:default",
-                                        "core:resources:default", "core:menu:default",
-                                        "core:tray:default"}));
+              (std::vector<std::string>{
+                  "core:path:default", "core:event:default", "core:window:default",
+                  "core:webview:default", "core:app:default", "core:image:default",
+                  "core:resources:default", "core:menu:default", "core:tray:default"}));
 }
 
 // The compiled-in table keys must be exactly what the core default set
@@ -145,8 +145,8 @@ TEST(PermissionCatalogue, CoreDefaultSetExpandsToTheTablesKeys) {
     EXPECT_EQ(std::vector<std::string>(reached.begin(), reached.end()),
               std::vector<std::string>(keys.begin(), keys.end()));
     EXPECT_EQ(reached.size(), 92u);
-    for (const char* outside : {"plugin:window|close", "plugin:webview|create_webview",
-                                "plugin:app|exit"}) {
+    for (const char* outside :
+         {"plugin:window|close", "plugin:webview|create_webview", "plugin:app|exit"}) {
         EXPECT_FALSE(reached.contains(outside)) << outside;
     }
 }

@@ -36,8 +36,8 @@ std::vector<std::string> describe(const std::vector<PermissionEntry>& entries) {
 }
 
 TEST(PermissionTable, GrantsEachOperationToLocalPagesTwiceAndTheApplicationHostOnce) {
-    const std::vector<std::string> expected = {
-        "local main", "local main", "remote https://app.velmorant.example/* main"};
+    const std::vector<std::string> expected = {"local main", "local main",
+                                               "remote https://app.velmorant.example/* main"};
     for (std::string_view key : granted_operation_keys()) {
         const auto found = authority().grants.find(key);
         ASSERT_NE(found, authority().grants.end()) << key;
@@ -70,8 +70,9 @@ TEST(PermissionTable, RemoteEntriesOfOneKeyShareTheirCompiledPattern) {
     const std::vector<PermissionEntry> copies = entries;
     EXPECT_EQ(std::get<RemoteEntryOrigin>(copies[2].origin).pattern,
               std::get<RemoteEntryOrigin>(entries[2].origin).pattern);
-    EXPECT_NE(std::get<RemoteEntryOrigin>(authority().grants.at("plugin:app|name")[2].origin).pattern,
-              std::get<RemoteEntryOrigin>(entries[2].origin).pattern);
+    EXPECT_NE(
+        std::get<RemoteEntryOrigin>(authority().grants.at("plugin:app|name")[2].origin).pattern,
+        std::get<RemoteEntryOrigin>(entries[2].origin).pattern);
 }
 
 TEST(PermissionTable, PatternTextNamesTheHostAsConfigured) {

@@ -26,7 +26,8 @@ bool may_need_idna(std::string_view input) {
     for (std::size_t i = 0; i < input.size(); ++i) {
         const auto c = static_cast<unsigned char>(input[i]);
         const bool encoded_high_byte =
-            c == '%' && i + 1 < input.size() && std::string_view("89ABCDEFabcdef").find(input[i + 1]) != std::string_view::npos;
+            c == '%' && i + 1 < input.size() &&
+            std::string_view("89ABCDEFabcdef").find(input[i + 1]) != std::string_view::npos;
         if (c >= 0x80 || encoded_high_byte) {
             return true;
         }
@@ -40,11 +41,10 @@ bool may_need_idna(std::string_view input) {
 
 std::string component_mismatches(const Url& url, const json::Value& expected) {
     const std::pair<const char*, std::string> actual[] = {
-        {"href", url.href()},         {"protocol", url.protocol()},
-        {"username", url.username},   {"password", url.password},
-        {"host", url.host_and_port()}, {"hostname", url.hostname()},
-        {"port", url.port_text()},    {"pathname", url.pathname()},
-        {"search", url.search()},     {"hash", url.hash()},
+        {"href", url.href()},       {"protocol", url.protocol()},  {"username", url.username},
+        {"password", url.password}, {"host", url.host_and_port()}, {"hostname", url.hostname()},
+        {"port", url.port_text()},  {"pathname", url.pathname()},  {"search", url.search()},
+        {"hash", url.hash()},
     };
     std::string report;
     for (const auto& [name, value] : actual) {
@@ -75,7 +75,8 @@ TEST(UrlParser, AgreesWithTheStandardsCasesOrSaysItCannotTell) {
             ++uncertain;
             EXPECT_TRUE(may_need_idna(input)) << "uncertain without cause: " << input;
         } else if (const auto* url = std::get_if<Url>(&parsed)) {
-            const std::string mismatches = must_fail ? " parsed, expected failure" : component_mismatches(*url, test);
+            const std::string mismatches =
+                must_fail ? " parsed, expected failure" : component_mismatches(*url, test);
             EXPECT_EQ(mismatches, "") << input;
             exact += mismatches.empty() ? 1 : 0;
         } else {
@@ -87,7 +88,6 @@ TEST(UrlParser, AgreesWithTheStandardsCasesOrSaysItCannotTell) {
               << " cannot parse\n";
     EXPECT_EQ(ran, exact + uncertain);
 }
-
 
 struct ParseCase {
     const char* input;
@@ -136,12 +136,14 @@ std::optional<UrlFailure> failure_of(std::string_view input) {
 }
 
 TEST(UrlParser, TellsInvalidFromUncertainAddresses) {
-    for (const char* invalid : {"null", "", "//app.velmorant.example/", "https://",
-                                "http://4294967296/", "http://[1::2::3]/", "http://host:65536/",
-                                "velmorant://local host"}) {
+    for (const char* invalid :
+         {"null", "", "//app.velmorant.example/", "https://", "http://4294967296/",
+          "http://[1::2::3]/", "http://host:65536/", "velmorant://local host"}) {
         EXPECT_EQ(failure_of(invalid), UrlFailure::Invalid) << invalid;
     }
-    for (const char* uncertain : {"file:///etc/passwd", "https://b\xC3\xBC" "cher.example/",
+    for (const char* uncertain : {"file:///etc/passwd",
+                                  "https://b\xC3\xBC"
+                                  "cher.example/",
                                   "https://xn--bcher-kva.example/", "https://a\xFF.example/"}) {
         EXPECT_EQ(failure_of(uncertain), UrlFailure::Uncertain) << uncertain;
     }

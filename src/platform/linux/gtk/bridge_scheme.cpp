@@ -58,8 +58,8 @@ void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name,
                             bridge.app, responder_for(request, std::move(origin))});
 }
 
-// A dropped call is left unfinished: its page waits for an answer that never
-// comes. The engine keeps the request until the page goes.
+// A dropped call is left unfinished: the engine keeps its load pending until
+// the page goes, so the page waits for an answer that never comes.
 void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
     auto& bridge = *static_cast<Bridge*>(data);
     auto origin = header(request, "Origin");

@@ -32,11 +32,13 @@ GObjectRef<WebKitWebsiteDataManager> persistent_data_manager(std::string_view id
     return GObjectRef<WebKitWebsiteDataManager>(manager);
 }
 
+// A secure scheme is no mixed content for https pages, so that pages of the
+// application host reach the bridge (and are refused there, not by the
+// engine), and the local origin's pages are secure contexts.
 void register_secure(WebKitWebContext* context, std::string_view scheme) {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     std::string name(scheme);
     webkit_security_manager_register_uri_scheme_as_secure(security, name.c_str());
-    //CORSX webkit_security_manager_register_uri_scheme_as_cors_enabled(security, name.c_str());
 }
 
 std::string host_name(std::string_view host) {
