@@ -66,7 +66,7 @@ std::string debug_quote(const std::string& text) {
 }
 
 std::string name_refused_value(const json::Value& value) {
-    return std::visit(Namer{}, value.storage());
+    return value.visit(Namer{});
 }
 
 }  // namespace velmorant

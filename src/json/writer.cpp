@@ -124,7 +124,7 @@ struct ValueWriter {
 };
 
 void write_value(const Value& value, std::string& out) {
-    std::visit(ValueWriter{out}, value.storage());
+    value.visit(ValueWriter{out});
 }
 
 }  // namespace

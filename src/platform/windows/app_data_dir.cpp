@@ -1,0 +1,31 @@
+#include "platform/app_data_dir.hpp"
+
+#include <windows.h>
+// After windows.h, which they build on.
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <memory>
+
+namespace velmorant::platform {
+
+namespace {
+
+struct TaskMemFreer {
+    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
+};
+
+}  // namespace
+
+std::optional<std::filesystem::path> roaming_app_data_dir() {
+    wchar_t* folder = nullptr;
+    // The text is the caller's to free, also when the call fails.
+    HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder);
+    std::unique_ptr<wchar_t, TaskMemFreer> owned(folder);
+    if (FAILED(result) || folder == nullptr) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(folder);
+}
+
+}  // namespace velmorant::platform

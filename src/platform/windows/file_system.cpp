@@ -1,0 +1,144 @@
+#include "platform/file_system.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <variant>
+
+#include "platform/system_error.hpp"
+
+namespace velmorant::platform {
+
+namespace {
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+using Handle = std::unique_ptr<void, HandleCloser>;
+
+// The file's attributes, links not followed; none when it cannot be asked.
+std::optional<DWORD> attributes_of(const std::filesystem::path& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return std::nullopt;
+    }
+    return attributes;
+}
+
+bool is_folder(const std::filesystem::path& path) {
+    auto attributes = attributes_of(path);
+    return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The error of the failing CreateDirectoryW, or 0 when the folder is there.
+DWORD make_folder(const std::filesystem::path& folder) {
+    if (CreateDirectoryW(folder.c_str(), nullptr)) {
+        return 0;
+    }
+    DWORD code = GetLastError();
+    return is_folder(folder) ? 0 : code;
+}
+
+DWORD make_folder_tree(const std::filesystem::path& folder) {
+    DWORD code = make_folder(folder);
+    if (code != ERROR_PATH_NOT_FOUND || folder == folder.parent_path()) {
+        return code;
+    }
+    if (DWORD parent = make_folder_tree(folder.parent_path())) {
+        return parent;
+    }
+    return make_folder(folder);
+}
+
+// A new file beside `file` for its next contents, or the error that stopped
+// it. Names already taken (left by an ended run) are skipped.
+std::variant<Handle, DWORD> create_temporary_beside(const std::filesystem::path& file,
+                                                    std::filesystem::path& temporary) {
+    static std::atomic<unsigned> counter{0};
+    constexpr int ATTEMPTS = 100;
+    DWORD code = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < ATTEMPTS && code == ERROR_FILE_EXISTS; ++attempt) {
+        temporary = file.parent_path() /
+                    (L"." + file.filename().wstring() + L"." +
+                     std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++));
+        HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            return Handle(handle);
+        }
+        code = GetLastError();
+    }
+    return code;
+}
+
+// Writes the whole contents and flushes them to the disk: 0 or the error.
+DWORD fill(HANDLE file, std::string_view contents) {
+    while (!contents.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), MAXDWORD));
+        DWORD written = 0;
+        if (!WriteFile(file, contents.data(), chunk, &written, nullptr)) {
+            return GetLastError();
+        }
+        contents.remove_prefix(written);
+    }
+    return FlushFileBuffers(file) ? 0 : GetLastError();
+}
+
+}  // namespace
+
+std::optional<std::string> create_folder_tree(const std::filesystem::path& folder) {
+    if (DWORD code = make_folder_tree(folder)) {
+        return system_error_text(static_cast<int>(code));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> replace_file_contents(const std::filesystem::path& file,
+                                                 std::string_view contents) {
+    std::filesystem::path temporary;
+    auto created = create_temporary_beside(file, temporary);
+    if (const DWORD* code = std::get_if<DWORD>(&created)) {
+        return system_error_text(static_cast<int>(*code));
+    }
+    DWORD code = fill(std::get<Handle>(created).get(), contents);
+    std::get<Handle>(created).reset();
+    if (code == 0 && !MoveFileExW(temporary.c_str(), file.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        code = GetLastError();
+    }
+    if (code != 0) {
+        DeleteFileW(temporary.c_str());
+        return system_error_text(static_cast<int>(code));
+    }
+    return std::nullopt;
+}
+
+bool entry_exists(const std::filesystem::path& path) {
+    // Opening follows links, so a dangling link counts as no entry; asking
+    // for no access rights opens files and folders alike.
+    HANDLE handle = CreateFileW(path.c_str(), 0,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(handle);
+    return true;
+}
+
+void remove_file_quietly(const std::filesystem::path& file) {
+    auto attributes = attributes_of(file);
+    if (!attributes || (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return;
+    }
+    if ((*attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        // No attribute left must be said as "normal": zero means "no change".
+        DWORD writable = *attributes & ~FILE_ATTRIBUTE_READONLY;
+        SetFileAttributesW(file.c_str(), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL);
+    }
+    DeleteFileW(file.c_str());
+}
+
+}  // namespace velmorant::platform

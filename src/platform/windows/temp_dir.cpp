@@ -1,0 +1,42 @@
+#include "platform/temp_dir.hpp"
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/windows/system_function.hpp"
+
+namespace velmorant::platform {
+
+namespace {
+
+using GetTempPathFunction = DWORD(WINAPI*)(DWORD, LPWSTR);
+
+// GetTempPath2W gives SYSTEM processes a folder that other users cannot
+// read; systems before it (and Wine) only have GetTempPathW, which gives the
+// same folder to every other process.
+GetTempPathFunction temp_path_function() {
+    static const auto get_temp_path_2 =
+        windows::kernel32_function<GetTempPathFunction>("GetTempPath2W");
+    return get_temp_path_2 != nullptr ? get_temp_path_2 : GetTempPathW;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> temporary_folder() {
+    GetTempPathFunction get_temp_path = temp_path_function();
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    DWORD length = get_temp_path(static_cast<DWORD>(folder.size()), folder.data());
+    if (length > folder.size()) {
+        // Too small: the length asked for includes the terminating null.
+        folder.resize(length);
+        length = get_temp_path(static_cast<DWORD>(folder.size()), folder.data());
+    }
+    if (length == 0 || length >= folder.size()) {
+        return std::nullopt;
+    }
+    folder.resize(length);
+    return std::filesystem::path(folder);
+}
+
+}  // namespace velmorant::platform

@@ -1,0 +1,89 @@
+#include "platform/thread.hpp"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/system_error.hpp"
+#include "platform/windows/system_function.hpp"
+#include "platform/windows/utf8.hpp"
+
+namespace velmorant::platform {
+
+namespace {
+
+// Static initialisation runs on the thread that starts the program.
+const DWORD MAIN_THREAD_ID = GetCurrentThreadId();
+
+DWORD WINAPI run_work(void* work) {
+    (*static_cast<const std::function<void()>*>(work))();
+    return 0;
+}
+
+struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+};
+
+struct LocalFreer {
+    void operator()(wchar_t* text) const { LocalFree(text); }
+};
+
+// The name given with SetThreadDescription; empty when there is none or the
+// system cannot tell (before Windows 10 1607).
+std::string thread_description() {
+    using GetThreadDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+    static const auto get_description =
+        windows::kernel32_function<GetThreadDescriptionFunction>("GetThreadDescription");
+    wchar_t* description = nullptr;
+    if (get_description == nullptr || FAILED(get_description(GetCurrentThread(), &description))) {
+        return {};
+    }
+    std::unique_ptr<wchar_t, LocalFreer> owned(description);
+    return windows::to_utf8(description);
+}
+
+}  // namespace
+
+std::optional<std::string> run_on_thread_with_stack(std::size_t stack_size,
+                                                    const std::function<void()>& work) {
+    // Without the flag the size would only be what the stack commits at
+    // first, and the reserve would stay the executable's default.
+    HANDLE thread = CreateThread(nullptr, stack_size, run_work,
+                                 const_cast<std::function<void()>*>(&work),
+                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    if (thread == nullptr) {
+        return last_system_error_text();
+    }
+    std::unique_ptr<void, HandleCloser> owned(thread);
+    WaitForSingleObject(thread, INFINITE);
+    return std::nullopt;
+}
+
+std::size_t current_thread_stack_size() {
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    return high - low;
+}
+
+std::string current_thread_name() {
+    if (GetCurrentThreadId() == MAIN_THREAD_ID) {
+        return "main";
+    }
+    std::string name = thread_description();
+    return name.empty() ? "<unnamed>" : name;
+}
+
+void exit_process(int code) {
+    ExitProcess(static_cast<UINT>(code));
+}
+
+void abort_process() {
+    // What the __fastfail intrinsic compiles to, which mingw-w64 lacks: the
+    // system ends the process at once with STATUS_STACK_BUFFER_OVERRUN,
+    // running no exception handler, unwinding nothing.
+    asm volatile("int $0x29" : : "c"(FAST_FAIL_FATAL_APP_EXIT) : "memory");
+    __builtin_unreachable();
+}
+
+}  // namespace velmorant::platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmorant::platform::windows {
+
+// UTF-8 of a system text; unpaired surrogates become U+FFFD.
+std::string to_utf8(std::wstring_view text);
+
+}  // namespace velmorant::platform::windows
