@@ -11,7 +11,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev openssl
   libcups2-dev
   libbrotli-dev brotli
-  xvfb xauth xdotool x11-utils imagemagick
+  g++-mingw-w64-x86-64-posix wine64
+  xvfb xauth xdotool x11-utils imagemagick libx11-dev
   python3
   nodejs
 )

@@ -1,47 +1,16 @@
 #include "shell/bridge_protocol.hpp"
 
-#include <optional>
-
 #include "json/reader.hpp"
 #include "json/writer.hpp"
+#include "url_percent_encoding.hpp"
 
 namespace velmorant::shell {
-
-namespace {
-
-std::optional<int> hex_digit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::string command_name_from_path(std::string_view path) {
     if (path.starts_with('/')) {
         path.remove_prefix(1);
     }
-    std::string name;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size()) {
-            auto high = hex_digit(path[i + 1]);
-            auto low = hex_digit(path[i + 2]);
-            if (high && low) {
-                name.push_back(static_cast<char>(*high * 16 + *low));
-                i += 2;
-                continue;
-            }
-        }
-        name.push_back(path[i]);
-    }
-    return name;
+    return url::percent_decode(path);
 }
 
 std::variant<Payload, std::string> read_payload(std::string_view content_type,

@@ -119,16 +119,17 @@ class Program:
     """The program on the test's X server, with a home of its own so that
     its web data folder is the test's."""
 
-    def __init__(self, executable, xserver, home):
-        self.executable = executable
+    def __init__(self, command, xserver, home):
+        self.command = [command] if isinstance(command, str) else list(command)
         self.xserver = xserver
         self.home = Path(home)
 
     def __enter__(self):
         env = dict(os.environ, DISPLAY=self.xserver.display, HOME=str(self.home),
-                   XDG_DATA_HOME=str(self.home / "data"), NO_AT_BRIDGE="1")
+                   XDG_DATA_HOME=str(self.home / "data"),
+                   XDG_CONFIG_HOME=str(self.home / "config"), NO_AT_BRIDGE="1")
         self.stderr = tempfile.TemporaryFile(mode="w+")
-        self.process = subprocess.Popen([self.executable], env=env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen(self.command, env=env, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr)
         return self
 

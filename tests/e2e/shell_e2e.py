@@ -2,12 +2,16 @@
 shell_e2e.py <test> --program P --probe P --port N --cert C --key K --site DIR --wm-delete W"""
 
 import argparse
+import os
+import subprocess
 import sys
+from pathlib import Path
 
 from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, Checks, Program, ReportServer, XServer,
                      close_like_a_window_manager, geometry, private_home, wait_until)
 
 ACL = "Command {} not allowed by ACL"
+REFUSED_READY = "invalid args `ready` for command `set_offline_ready`: {}"
 DROPPED_LINE = "velmorant: bridge call dropped: wrong invoke key"
 WRONG_KEY = "wrong-key-0123456789"
 
@@ -46,7 +50,11 @@ def test_bridge(args, checks):
         checks.equal("bridge object", server.wait_for("bridge"), {"type": "function"})
         for check, expected in [
             ("app_version", {"resolved": "0.3.0"}),
-            ("bytes", {"resolved": "0.3.0"}),
+            ("refused_argument", {"rejected": REFUSED_READY.format(
+                'invalid type: string "true", expected a boolean')}),
+            ("bytes", {"rejected": REFUSED_READY.format(
+                "command set_offline_ready expected a value for key ready"
+                " but the IPC call used a bytes payload")}),
             ("unknown", {"rejected": "Command nothing not found"}),
             ("plugin", {"rejected": ACL.format("plugin:window|title")}),
             ("wrong_key", {"pending": True}),
@@ -74,14 +82,37 @@ def test_close(args, checks):
                              {"value": run})
                 close_like_a_window_manager(args.wm_delete, x, program.window())
                 checks.equal(f"exit status of run {run}", program.exit_code(), 0)
+        profile = Path(home) / "data" / "net.orvek.quenda"
+        checks.true(f"cookies kept in {profile}", (profile / "cookies.sqlite").is_file())
 
 
-def test_late_answers(args, checks):
-    """Answers made on other threads reach their calls; one that comes after
-    its page has gone harms nothing."""
+def test_no_display(args, checks):
+    """Without a display the application cannot be built: a fatal stop with
+    the start-up message on the standard error stream, no window."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    with private_home() as home:
+        env.update(HOME=home, XDG_DATA_HOME=home, XDG_CONFIG_HOME=home)
+        run = subprocess.run([args.program], env=env, capture_output=True, text=True, timeout=60)
+    checks.true(f"a failure status, not {run.returncode}", run.returncode != 0)
+    checks.true(f"the start-up message in {run.stderr!r}",
+                "erreur au lancement de Velmorant: GTK cannot open a display" in run.stderr)
+
+
+def test_probe(args, checks):
+    """What a call carries reaches the shell as sent; answers made on other
+    threads reach their calls; one that comes after its page has gone harms
+    nothing; the context's default icon is the window's."""
     with XServer() as x, private_home() as home, \
             ReportServer(args.port, args.cert, args.key, args.site) as server, \
             Program(args.probe, x, home) as program:
+        checks.equal("echoes", server.wait_for("echoes"), {"resolved": [
+            {"json": {}},
+            {"json": {"texte": "« Caisse 1 » é…", "n": -1, "x": 1.5}},
+            {"bytes": [2, 3]},
+            {"bytes": [2, 1, 4, 3]},
+            {"bytes": [8, 7]},
+            {"bytes": []},
+        ]})
         delays = [(i * 7) % 13 for i in range(40)]
         checks.equal("answers from threads", server.wait_for("from_threads"), {"resolved": delays})
         checks.equal("a call after the late answer", server.wait_for("after_late_answer"),
@@ -92,7 +123,7 @@ def test_late_answers(args, checks):
 
 
 TESTS = {"window": test_window, "bridge": test_bridge, "close": test_close,
-         "late_answers": test_late_answers}
+         "probe": test_probe, "no_display": test_no_display}
 
 
 def main():

@@ -10,7 +10,9 @@
 namespace velmorant::shell {
 namespace {
 
-std::vector<std::uint8_t> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 TEST(BridgeRequest, CommandNameIsThePercentDecodedPath) {
     struct Case {
@@ -72,8 +74,8 @@ TEST(BridgeAnswer, SuccessIsJsonAndFailureIsTheTextItself) {
     using Headers = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(ok.headers, (Headers{{"Access-Control-Allow-Origin", "velmorant://localhost"}}));
 
-    auto failed = encode_answer(Answer::fail("Imprimante « Caisse 1 » introuvable…"),
-                                "https://app.example");
+    auto failed =
+        encode_answer(Answer::fail("Imprimante « Caisse 1 » introuvable…"), "https://app.example");
     EXPECT_EQ(failed.status, 400);
     EXPECT_EQ(failed.content_type, "text/plain; charset=utf-8");
     EXPECT_EQ(failed.body, "Imprimante « Caisse 1 » introuvable…");

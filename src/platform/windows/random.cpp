@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "fatal_stop.hpp"
 #include "platform/windows/system_function.hpp"
@@ -20,8 +21,7 @@ using ProcessPrngFunction = BOOL(WINAPI*)(PBYTE, SIZE_T);
 // The system's preferred generator, which only newer systems export (Wine
 // has none). The module stays loaded for the life of the process.
 ProcessPrngFunction find_process_prng() {
-    HMODULE module =
-        LoadLibraryExW(L"bcryptprimitives.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HMODULE module = LoadLibraryExW(L"bcryptprimitives.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     return windows::system_function<ProcessPrngFunction>(module, "ProcessPrng");
 }
 

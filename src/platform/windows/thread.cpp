@@ -46,11 +46,11 @@ std::string thread_description() {
 
 std::optional<std::string> run_on_thread_with_stack(std::size_t stack_size,
                                                     const std::function<void()>& work) {
-    // Without the flag the size would only be what the stack commits at
-    // first, and the reserve would stay the executable's default.
-    HANDLE thread = CreateThread(nullptr, stack_size, run_work,
-                                 const_cast<std::function<void()>*>(&work),
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    // With the flag the size is the stack's reserve, committed page by page
+    // as the stack grows; without it the whole size is committed at once.
+    HANDLE thread =
+        CreateThread(nullptr, stack_size, run_work, const_cast<std::function<void()>*>(&work),
+                     STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (thread == nullptr) {
         return last_system_error_text();
     }

@@ -53,9 +53,9 @@ void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name,
         finish_request(request, encode_answer(shell::Answer::fail(*failure), origin));
         return;
     }
-    shell::hand_to_handler(bridge.handler,
-                           {std::move(name), std::get<shell::Payload>(std::move(payload)),
-                            bridge.app, responder_for(request, std::move(origin))});
+    shell::hand_to_handler(
+        bridge.handler, {std::move(name), std::get<shell::Payload>(std::move(payload)), bridge.app,
+                         responder_for(request, std::move(origin))});
 }
 
 // A dropped call is left unfinished: the engine keeps its load pending until

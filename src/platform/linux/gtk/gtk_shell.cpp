@@ -19,7 +19,7 @@ namespace {
 using Kind = shell::ShellEvent::Kind;
 
 class GtkApplication : public shell::Application {
-public:
+  public:
     GtkApplication(ApplicationContext context, shell::ManagedState state,
                    shell::InvokeHandler handler, std::string invoke_key)
         : context_(std::move(context)),
@@ -37,7 +37,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void emit(Kind kind) const {
         if (on_event_) {
             on_event_({kind});
@@ -102,7 +102,7 @@ private:
 };
 
 class GtkApplicationBuilder : public shell::ApplicationBuilder {
-public:
+  public:
     shell::BuildResult build(ApplicationContext context) override {
         if (!gtk_init_check(nullptr, nullptr)) {
             return shell::BuildError{"GTK cannot open a display"};

@@ -9,7 +9,9 @@ gboolean run_queued(gpointer work) {
     return G_SOURCE_REMOVE;
 }
 
-void delete_queued(gpointer work) { delete static_cast<std::function<void()>*>(work); }
+void delete_queued(gpointer work) {
+    delete static_cast<std::function<void()>*>(work);
+}
 
 }  // namespace
 

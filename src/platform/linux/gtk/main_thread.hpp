@@ -15,7 +15,7 @@ void run_on_main_thread(std::function<void()> work);
 // released on the main thread, since WebKit's objects may be touched nowhere
 // else.
 class MainThreadRef {
-public:
+  public:
     explicit MainThreadRef(gpointer object) : object_(g_object_ref(object)) {}
     MainThreadRef(const MainThreadRef&) = delete;
     MainThreadRef& operator=(const MainThreadRef&) = delete;
@@ -24,7 +24,7 @@ public:
     // Main thread only.
     gpointer get() const { return object_; }
 
-private:
+  private:
     gpointer object_;
 };
 

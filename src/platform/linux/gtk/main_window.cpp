@@ -7,7 +7,9 @@ namespace velmorant::gtk {
 
 namespace {
 
-int pixels(double logical) { return static_cast<int>(logical + 0.5); }
+int pixels(double logical) {
+    return static_cast<int>(logical + 0.5);
+}
 
 // The window manager keeps the window at least this large; GTK counts the
 // hints for the inner size, as the settings do.
@@ -24,9 +26,9 @@ void set_minimum_size(GtkWindow* window, const WindowSettings& settings) {
 // The icon's pixels are RGBA rows of exactly width * 4 bytes.
 void set_icon(GtkWindow* window, const WindowIcon& icon) {
     GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-    GObjectRef<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(
-        bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
-        static_cast<int>(icon.height), static_cast<int>(icon.width) * 4));
+    GObjectRef<GdkPixbuf> pixbuf(
+        gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                  static_cast<int>(icon.height), static_cast<int>(icon.width) * 4));
     g_bytes_unref(bytes);
     gtk_window_set_icon(window, pixbuf.get());
 }

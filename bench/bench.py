@@ -1,0 +1,68 @@
+"""Measures the shell against a bare GTK + WebKitGTK program under Xvfb:
+process start to the first bridge call of the first page, the median round
+trip of 1000 sequential calls (timed in 10 batches of 100, since the page's clock
+counts whole milliseconds), and the peak RSS of the main process. Each figure
+is the median of several runs of each program, taken in turn."""
+
+import argparse
+import statistics
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
+from harness import Program, ReportServer, XServer, close_like_a_window_manager, private_home  # noqa: E402
+
+ROUNDS = 7
+
+
+def peak_rss_mb(pid):
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1]) / 1024
+    raise RuntimeError("no VmHWM")
+
+
+def measure(command, x, server, wm_delete):
+    server.clear()
+    with private_home() as home:
+        started = time.time() * 1000
+        with Program(command, x, home) as program:
+            first = server.wait_for("first_call")
+            if first.get("answer") != "0.3.0":
+                raise RuntimeError(f"unexpected first answer {first}")
+            round_trips = server.wait_for("round_trips")
+            rss = peak_rss_mb(program.process.pid)
+            close_like_a_window_manager(wm_delete, x, program.window())
+            program.exit_code()
+    return {"start": (first["at"] - started) / 1000, "round_trip": round_trips["median"],
+            "rss": rss}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--shell")
+    parser.add_argument("--bare", nargs=2, metavar=("PROGRAM", "PAGE"))
+    parser.add_argument("--port", type=int)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--wm-delete")
+    args = parser.parse_args()
+    bare = [args.bare[0], args.bare[1], args.cert, "127.0.0.1"]
+    runs = {"velmorant": [], "bare": []}
+    with XServer() as x, ReportServer(args.port, args.cert, args.key, ".") as server:
+        for _ in range(ROUNDS):
+            runs["velmorant"].append(measure([args.shell], x, server, args.wm_delete))
+            runs["bare"].append(measure(bare, x, server, args.wm_delete))
+    rows = [("start to first bridge call (s)", "start", "{:.3f}"),
+            ("median round trip (ms)", "round_trip", "{:.3f}"),
+            ("peak RSS of the main process (MB)", "rss", "{:.1f}")]
+    print(f"{'median of ' + str(ROUNDS) + ' runs':36} {'velmorant':>10} {'bare':>10} {'ratio':>7}")
+    for label, key, form in rows:
+        shell = statistics.median(r[key] for r in runs["velmorant"])
+        base = statistics.median(r[key] for r in runs["bare"])
+        print(f"{label:36} {form.format(shell):>10} {form.format(base):>10} {shell / base:>7.2f}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the benchmark in build/release and runs it:
+# the shell against a bare GTK + WebKitGTK program, both under Xvfb (see
+# bench/bench.py). Not a test: it prints figures and judges nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$(nproc)" --target bench

@@ -1,0 +1,124 @@
+#include "platform/windows/icon_image.hpp"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/system_error.hpp"
+
+namespace velmorant::platform::windows {
+
+namespace {
+
+constexpr WORD DEFAULT_ICON_RESOURCE = 32512;
+
+struct IconDestroyer {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+struct BitmapDeleter {
+    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+};
+struct DeviceContextDeleter {
+    void operator()(HDC context) const { DeleteDC(context); }
+};
+using OwnedIcon = std::unique_ptr<HICON__, IconDestroyer>;
+using OwnedBitmap = std::unique_ptr<HBITMAP__, BitmapDeleter>;
+using OwnedDeviceContext = std::unique_ptr<HDC__, DeviceContextDeleter>;
+
+bool is_valid(HANDLE handle) {
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+// Owns the bitmap unless it is null or the all-ones handle.
+OwnedBitmap own_if_valid(HBITMAP bitmap) {
+    return OwnedBitmap(is_valid(bitmap) ? bitmap : nullptr);
+}
+
+Failure failure_from(DWORD code) {
+    return Failure{HRESULT_FROM_WIN32(code), system_error_text(static_cast<int>(code))};
+}
+
+Failure last_error_failure() {
+    return failure_from(GetLastError());
+}
+
+BITMAPINFO top_down_32_bit_layout(std::uint32_t width, std::uint32_t height) {
+    BITMAPINFO layout{};
+    layout.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    layout.bmiHeader.biWidth = static_cast<LONG>(width);
+    layout.bmiHeader.biHeight = -static_cast<LONG>(height);
+    layout.bmiHeader.biPlanes = 1;
+    layout.bmiHeader.biBitCount = 32;
+    layout.bmiHeader.biCompression = BI_RGB;
+    return layout;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> read_bitmap_pixels(HBITMAP bitmap, std::uint32_t width,
+                                                     std::uint32_t height) {
+    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
+    BITMAPINFO layout = top_down_32_bit_layout(width, height);
+    OwnedDeviceContext context(CreateCompatibleDC(nullptr));
+    // Only an error that GetDIBits itself reports may name the failure.
+    SetLastError(ERROR_SUCCESS);
+    int copied =
+        GetDIBits(context.get(), bitmap, 0, height, pixels.data(), &layout, DIB_RGB_COLORS);
+    if (copied == static_cast<int>(height)) {
+        return pixels;
+    }
+    if (DWORD code = GetLastError(); code != ERROR_SUCCESS) {
+        return failure_from(code);
+    }
+    return Failure{E_FAIL, "GetDIBits copied " + std::to_string(copied) + " of " +
+                               std::to_string(height) + " scan lines"};
+}
+
+Result<WindowIcon> icon_image(HICON icon, std::uint32_t width, std::uint32_t height) {
+    OwnedIcon owned_icon(icon);
+    ICONINFO info{};
+    if (!GetIconInfo(icon, &info)) {
+        return last_error_failure();
+    }
+    // Declared in this order so that they are released colour bitmap first,
+    // then the mask, then the icon.
+    OwnedBitmap mask = own_if_valid(info.hbmMask);
+    OwnedBitmap colour = own_if_valid(info.hbmColor);
+    if (!colour) {
+        return Failure{HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED),
+                       "monochrome icons are not supported"};
+    }
+    auto colour_pixels = read_bitmap_pixels(colour.get(), width, height);
+    if (auto* failure = std::get_if<Failure>(&colour_pixels)) {
+        return std::move(*failure);
+    }
+    auto& pixels = std::get<std::vector<std::uint8_t>>(colour_pixels);
+    std::optional<std::vector<std::uint8_t>> mask_pixels;
+    if (!has_alpha(pixels)) {
+        auto read = read_bitmap_pixels(info.hbmMask, width, height);
+        if (auto* failure = std::get_if<Failure>(&read)) {
+            return std::move(*failure);
+        }
+        mask_pixels = std::move(std::get<std::vector<std::uint8_t>>(read));
+    }
+    finish_icon_pixels(pixels, mask_pixels ? &*mask_pixels : nullptr);
+    return WindowIcon{width, height, std::move(pixels)};
+}
+
+Result<WindowIcon> load_executable_icon() {
+    std::uint32_t width = icon_dimension(GetSystemMetrics(SM_CXICON));
+    std::uint32_t height = icon_dimension(GetSystemMetrics(SM_CYICON));
+    HMODULE executable = GetModuleHandleW(nullptr);
+    if (executable == nullptr) {
+        return last_error_failure();
+    }
+    // Picks the image of the group that best fits the size.
+    HANDLE image = LoadImageW(executable, MAKEINTRESOURCEW(DEFAULT_ICON_RESOURCE), IMAGE_ICON,
+                              static_cast<int>(width), static_cast<int>(height), LR_DEFAULTCOLOR);
+    if (!is_valid(image)) {
+        return last_error_failure();
+    }
+    return icon_image(static_cast<HICON>(image), width, height);
+}
+
+}  // namespace velmorant::platform::windows

@@ -1,0 +1,17 @@
+#include "platform/window_icon_loader.hpp"
+
+#include "platform/windows/icon_image.hpp"
+
+namespace velmorant::platform {
+
+// A failure only means that the window shows the system's own icon, so its
+// text goes nowhere.
+std::optional<WindowIcon> load_default_window_icon() {
+    auto loaded = windows::load_executable_icon();
+    if (auto* icon = std::get_if<WindowIcon>(&loaded)) {
+        return std::move(*icon);
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmorant::platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace velmorant::testing {
+
+// What this test program does when started with one of these arguments,
+// instead of running the tests: a stop that a test watches from outside.
+inline constexpr std::string_view FATAL_STOP_ON_MAIN_THREAD = "--fatal-stop";
+inline constexpr std::string_view FATAL_STOP_ON_CONTEXT_THREAD = "--fatal-stop-on-context-thread";
+// Ends through exit_process with 42, after registering an exit handler.
+inline constexpr std::string_view EXIT_PROCESS_WITH_42 = "--exit-process-42";
+inline constexpr const char* FATAL_STOP_MESSAGE = "broken invariant in a child";
+// Written by the main thread if it went on after the context thread's stop.
+inline constexpr const char* MAIN_THREAD_RESUMED = "main thread resumed";
+
+// Plays the part that `argument` names, never returning; returns at once for
+// any other argument.
+void act_as_child(std::string_view argument);
+
+struct ChildRun {
+    DWORD exit_code = 0;
+    std::string standard_error;
+};
+
+// Runs this test program again with `argument` and waits for it to end; its
+// standard error goes to a file, read back afterwards.
+ChildRun run_this_program_with(std::string_view argument);
+
+}  // namespace velmorant::testing
