@@ -10,7 +10,9 @@ include_guard(GLOBAL)
 
 find_program(VELMORANT_BROTLI brotli REQUIRED)
 find_program(VELMORANT_SED sed REQUIRED)
-set(VELMORANT_PACK_ASSETS_STEP ${CMAKE_CURRENT_LIST_DIR}/pack_assets_step.cmake)
+# Cached, so that every folder sees it whichever folder included this first.
+set(VELMORANT_PACK_ASSETS_STEP ${CMAKE_CURRENT_LIST_DIR}/pack_assets_step.cmake
+  CACHE INTERNAL "Build step that packs one folder of files")
 
 function(velmorant_pack_assets)
   cmake_parse_arguments(PARSE_ARGV 0 ARG "" "OUTPUT;SOURCE_DIR;APP_HOST;FUNCTION" "")

@@ -85,35 +85,7 @@ TEST(BridgeAnswer, SuccessIsJsonAndFailureIsTheTextItself) {
     EXPECT_EQ(encode_answer(Answer::success(nullptr), "").body, "null");
 }
 
-TEST(BridgeAdmission, KeyFirstThenOriginAndName) {
-    constexpr std::string_view KEY = "0123456789abcdefghij";
-    constexpr auto none = std::nullopt;
-    struct Case {
-        std::optional<std::string_view> key;
-        std::optional<std::string_view> origin;
-        std::string_view name;
-        Admission expected;
-    };
-    const Case cases[] = {
-        {KEY, "velmorant://localhost", "app_version", Admission::Handle},
-        {KEY, "velmorant://localhost", "nothing", Admission::Handle},
-        {"0123456789abcdefghiJ", "velmorant://localhost", "app_version", Admission::Drop},
-        {"", "velmorant://localhost", "app_version", Admission::Drop},
-        {none, "velmorant://localhost", "app_version", Admission::Drop},
-        {"0123456789abcdefghij ", "velmorant://localhost", "app_version", Admission::Drop},
-        {none, "https://app.example", "plugin:window|title", Admission::Drop},
-        {KEY, "velmorant://localhost", "plugin:window|title", Admission::Refuse},
-        {KEY, "velmorant://localhost", "plugin:", Admission::Refuse},
-        {KEY, "https://app.example", "app_version", Admission::Refuse},
-        {KEY, "https://localhost", "app_version", Admission::Refuse},
-        {KEY, "velmorant://localhost.example", "app_version", Admission::Refuse},
-        {KEY, "null", "app_version", Admission::Refuse},
-        {KEY, none, "app_version", Admission::Refuse},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(admit_call(KEY, c.key, c.origin, c.name), c.expected)
-            << c.key.value_or("<none>") << " " << c.origin.value_or("<none>") << " " << c.name;
-    }
+TEST(BridgeAdmission, RefusalNamesTheCall) {
     EXPECT_EQ(acl_refusal("plugin:window|title"), "Command plugin:window|title not allowed by ACL");
 }
 

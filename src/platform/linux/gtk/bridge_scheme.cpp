@@ -1,14 +1,14 @@
 #include "platform/linux/gtk/bridge_scheme.hpp"
 
 #include <cstdint>
-#include <iostream>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "builtin_operations.hpp"
+#include "call_admission.hpp"
 #include "platform/linux/gtk/bridge_answer.hpp"
 #include "platform/linux/gtk/gobject_ref.hpp"
-#include "shell/bridge_admission.hpp"
 #include "shell/bridge_protocol.hpp"
 #include "shell/invoke.hpp"
 
@@ -58,28 +58,46 @@ void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name,
                          responder_for(request, std::move(origin))});
 }
 
-// A dropped call is left unfinished: the engine keeps its load pending until
-// the page goes, so the page waits for an answer that never comes.
+constexpr const char* LABEL_KEY = "velmorant-label";
+
+std::string_view label_of(WebKitURISchemeRequest* request) {
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    const char* label =
+        view ? static_cast<const char*>(g_object_get_data(G_OBJECT(view), LABEL_KEY)) : nullptr;
+    return label ? label : "";
+}
+
+void answer_now(WebKitURISchemeRequest* request, const shell::Answer& answer,
+                std::string_view origin) {
+    finish_request(request, encode_answer(answer, std::string(origin)));
+}
+
+// The calling page is the Origin header that the engine set on the request,
+// never anything its script sends. A dropped call is left unfinished: the
+// engine keeps its load pending until the page goes, so the page waits for
+// an answer that never comes.
 void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
     auto& bridge = *static_cast<Bridge*>(data);
-    auto origin = header(request, "Origin");
+    const std::string_view origin = header(request, "Origin").value_or("");
     std::string name = shell::command_name_from_path(webkit_uri_scheme_request_get_path(request));
-    switch (shell::admit_call(bridge.invoke_key, header(request, shell::INVOKE_KEY_HEADER), origin,
-                              name)) {
-        case shell::Admission::Drop:
-            std::cerr << shell::DROPPED_CALL_LINE << std::endl;
-            return;
-        case shell::Admission::Refuse:
-            finish_request(request, encode_answer(shell::Answer::fail(shell::acl_refusal(name)),
-                                                  origin.value_or("")));
-            return;
-        case shell::Admission::Handle:
-            deliver(bridge, request, std::move(name), std::string(*origin));
-            return;
+    const std::string_view label = label_of(request);
+    const IncomingCall call{name, header(request, shell::INVOKE_KEY_HEADER).value_or(""), origin,
+                            label, label};
+    AdmissionOutcome outcome = admit_call(*bridge.authority, bridge.invoke_key, call);
+    if (auto* refused = std::get_if<admission::Refused>(&outcome)) {
+        answer_now(request, shell::Answer::fail(refused->text), origin);
+    } else if (auto* group = std::get_if<admission::ToGroup>(&outcome)) {
+        answer_now(request, answer_builtin_operation(group->group, group->operation), origin);
+    } else if (std::holds_alternative<admission::ToRegistry>(outcome)) {
+        deliver(bridge, request, std::move(name), std::string(origin));
     }
 }
 
 }  // namespace
+
+void label_web_view(WebKitWebView* view, const std::string& label) {
+    g_object_set_data_full(G_OBJECT(view), LABEL_KEY, g_strdup(label.c_str()), g_free);
+}
 
 void serve_bridge(WebKitWebContext* context, Bridge& bridge) {
     webkit_web_context_register_uri_scheme(context, std::string(shell::IPC_SCHEME).c_str(),

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "permission_lookup.hpp"
 #include "shell/app_handle.hpp"
 #include "shell/webview_shell.hpp"
 
@@ -15,7 +16,12 @@ struct Bridge {
     std::string invoke_key;
     shell::InvokeHandler handler;
     shell::AppHandle app;
+    const GuardedAuthority* authority;
 };
+
+// Marks `view` as the web view labelled `label` in the window of the same
+// label, for the admission of its calls.
+void label_web_view(WebKitWebView* view, const std::string& label);
 
 // Serves bridge calls on the ipc scheme of `context`.
 void serve_bridge(WebKitWebContext* context, Bridge& bridge);

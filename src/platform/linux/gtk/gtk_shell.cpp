@@ -24,8 +24,9 @@ class GtkApplication : public shell::Application {
                    shell::InvokeHandler handler, std::string invoke_key)
         : context_(std::move(context)),
           state_(std::move(state)),
+          authority_(std::move(context_.permissions)),
           bridge_{std::move(invoke_key), std::move(handler),
-                  shell::AppHandle(&context_.config, &state_)} {}
+                  shell::AppHandle(&context_.config, &state_), &authority_} {}
 
     // The windows are made by the loop's first work, so none exists before
     // the loop runs.
@@ -65,6 +66,7 @@ class GtkApplication : public shell::Application {
             if (settings.create) {
                 GtkWindow* window =
                     create_window(settings, self.web_context_.get(), self.content_.get(), icon);
+                label_web_view(WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(window))), settings.label);
                 g_signal_connect(window, "delete-event", G_CALLBACK(on_close_requested), data);
                 g_signal_connect(window, "destroy", G_CALLBACK(on_destroyed), data);
                 ++self.open_windows_;
@@ -94,6 +96,7 @@ class GtkApplication : public shell::Application {
 
     ApplicationContext context_;
     shell::ManagedState state_;
+    GuardedAuthority authority_;
     Bridge bridge_;
     shell::EventCallback on_event_;
     GObjectRef<WebKitWebContext> web_context_;
