@@ -59,7 +59,14 @@ TEST(ApplicationContext, HoldsTheConfigTheAssetsAndThePackageInformation) {
 
     EXPECT_EQ(context.config.product_name, "Velmorant");
     EXPECT_EQ(context.assets.get("/index.html"), (std::vector<std::uint8_t>{'o', 'k'}));
-    EXPECT_FALSE(context.default_window_icon.has_value());
+    // The bundle's rounded 32 px icon: clear in the corner, opaque in the middle.
+    ASSERT_TRUE(context.default_window_icon.has_value());
+    const WindowIcon& icon = *context.default_window_icon;
+    EXPECT_EQ(icon.width, 32u);
+    EXPECT_EQ(icon.height, 32u);
+    ASSERT_EQ(icon.rgba.size(), 32u * 32 * 4);
+    EXPECT_EQ(icon.rgba[3], 0);
+    EXPECT_EQ(icon.rgba[(16 * 32 + 16) * 4 + 3], 255);
     EXPECT_EQ(context.package_info.name, context.config.product_name);
     EXPECT_EQ(parse_semantic_version(context.config.version), context.package_info.version);
     EXPECT_FALSE(context.permissions.app_manifest_declared);

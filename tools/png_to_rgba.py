@@ -1,8 +1,9 @@
 """Writes the pixels of an 8-bit RGBA PNG (not interlaced) as a C++ initializer
 list of bytes, red, green, blue, alpha, rows from the top:
     png_to_rgba.py IMAGE.png OUTPUT.inc
-The test build uses it to compare an icon that the system decoded with the
-image it was made from."""
+The Linux build links the default window icon in this form; the Windows
+tests compare an icon that the system decoded with the image it was made
+from."""
 
 import struct
 import sys
