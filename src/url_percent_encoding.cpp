@@ -1,5 +1,7 @@
 #include "url_percent_encoding.hpp"
 
+#include "hex_digit.hpp"
+
 namespace velmorant::url {
 namespace {
 
@@ -28,19 +30,6 @@ bool in_set(unsigned char c, EncodeSet set) {
     return true;
 }
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 }  // namespace
 
 void append_encoded(char byte, EncodeSet set, std::string& out) {
@@ -59,13 +48,14 @@ std::string percent_decode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool escape = text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
-                            hex_value(text[i + 2]) >= 0;
+        const bool escape = text[i] == '%' && i + 2 < text.size() &&
+                            hex_digit_value(text[i + 1]) >= 0 && hex_digit_value(text[i + 2]) >= 0;
         if (!escape) {
             out.push_back(text[i]);
             continue;
         }
-        out.push_back(static_cast<char>(hex_value(text[i + 1]) << 4 | hex_value(text[i + 2])));
+        out.push_back(
+            static_cast<char>(hex_digit_value(text[i + 1]) << 4 | hex_digit_value(text[i + 2])));
         i += 2;
     }
     return out;

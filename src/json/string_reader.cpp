@@ -1,5 +1,7 @@
 #include "json/string_reader.hpp"
 
+#include "hex_digit.hpp"
+
 namespace velmorant::json::detail {
 namespace {
 
@@ -15,23 +17,10 @@ int next_in_string(Cursor& cursor) {
     return c;
 }
 
-int hex_digit(int c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 char32_t read_hex4(Cursor& cursor) {
     char32_t unit = 0;
     for (int i = 0; i < 4; ++i) {
-        const int digit = hex_digit(next_in_string(cursor));
+        const int digit = hex_digit_value(next_in_string(cursor));
         if (digit < 0) {
             cursor.fail("invalid escape");
         }
