@@ -1,6 +1,6 @@
-"""Pieces of the end-to-end tests: an X server, the loopback HTTPS server the
-test pages report to, and the program itself. Each test starts and stops its
-own."""
+"""Pieces of the end-to-end tests: an X server, loopback servers that stand
+in for the application host and collect what the pages report, and the
+program itself. Each test starts and stops its own."""
 
 import json
 import os
@@ -10,6 +10,7 @@ import subprocess
 import tempfile
 import threading
 import time
+from dataclasses import dataclass, field
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 
@@ -51,49 +52,98 @@ class XServer:
         self.process.wait(timeout=10)
 
     def run(self, *command):
+        return self.run_bytes(*command).decode()
+
+    def run_bytes(self, *command):
         env = dict(os.environ, DISPLAY=self.display)
-        return subprocess.run(command, env=env, capture_output=True, text=True).stdout
+        return subprocess.run(command, env=env, capture_output=True).stdout
 
 
-class ReportServer:
-    """HTTPS on 127.0.0.1: serves the files of `site` and collects what the
-    pages POST to /report, keyed by their "check"."""
+@dataclass
+class Reply:
+    status: int = 200
+    body: bytes = b""
+    content_type: str = "text/html; charset=utf-8"
+    headers: dict = field(default_factory=dict)
 
-    def __init__(self, port, cert, key, site):
-        self.reports = {}
+
+class LoopbackServer:
+    """HTTP, or HTTPS with `tls` = (cert, key), on 127.0.0.1 and `port` (0: a
+    free one). Answers GET with `replies` by path, else with the files of
+    `site`; collects what the pages POST to /report, keyed by their "check";
+    notes when it accepts each connection and every request it reads. With
+    `hang`, reads each request and never answers it (until the server
+    stops)."""
+
+    def __init__(self, port=0, tls=None, site=None, replies=None, hang=False):
+        self.reports, self.requests, self.connections = {}, [], []
         self.lock = threading.Lock()
+        self.released = threading.Event()
+        self.hang = hang
         outer = self
 
         class Handler(BaseHTTPRequestHandler):
             def log_message(self, *_):
                 pass
 
-            def do_GET(self):
-                name = self.path.split("?")[0].lstrip("/")
-                file = Path(site) / name
-                if not name or not file.is_file():
-                    self.send_error(404)
-                    return
-                body = file.read_bytes()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
+            def answer(self, reply):
+                self.send_response(reply.status)
+                self.send_header("Content-Type", reply.content_type)
+                self.send_header("Content-Length", str(len(reply.body)))
+                for name, value in reply.headers.items():
+                    self.send_header(name, value)
                 self.end_headers()
-                self.wfile.write(body)
+                self.wfile.write(reply.body)
+
+            def do_GET(self):
+                if outer.note(self.command, self.path):
+                    return
+                path = self.path.split("?")[0]
+                file = Path(site or "/nonexistent") / path.lstrip("/")
+                if path in (replies or {}):
+                    self.answer(replies[path])
+                elif path != "/" and file.is_file():
+                    self.answer(Reply(body=file.read_bytes()))
+                else:
+                    self.send_error(404)
 
             def do_POST(self):
+                if outer.note(self.command, self.path):
+                    return
                 length = int(self.headers.get("Content-Length", 0))
                 report = json.loads(self.rfile.read(length))
                 with outer.lock:
                     outer.reports.setdefault(report.pop("check"), []).append(report)
-                self.send_response(204)
-                self.send_header("Access-Control-Allow-Origin", "*")
-                self.end_headers()
+                self.answer(Reply(status=204, headers={"Access-Control-Allow-Origin": "*"}))
 
-        self.server = ThreadingHTTPServer(("127.0.0.1", port), Handler)
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(cert, key)
-        self.server.socket = context.wrap_socket(self.server.socket, server_side=True)
+        class Server(ThreadingHTTPServer):
+            def get_request(self):
+                connection = super().get_request()
+                with outer.lock:
+                    outer.connections.append(time.monotonic())
+                return connection
+
+        self.server = Server(("127.0.0.1", port), Handler)
+        self.tls = tls is not None
+        if tls:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*tls)
+            # The handshake happens on the connection's own thread.
+            self.server.socket = context.wrap_socket(self.server.socket, server_side=True,
+                                                     do_handshake_on_connect=False)
+
+    @property
+    def origin(self):
+        scheme = "https" if self.tls else "http"
+        return f"{scheme}://127.0.0.1:{self.server.server_address[1]}"
+
+    def note(self, method, path):
+        """Notes a request; true when it is to stay unanswered."""
+        with self.lock:
+            self.requests.append((time.monotonic(), method, path))
+        if self.hang:
+            self.released.wait()
+        return self.hang
 
     def __enter__(self):
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -101,18 +151,39 @@ class ReportServer:
         return self
 
     def __exit__(self, *_):
+        self.released.set()
         self.server.shutdown()
         self.server.server_close()
 
     def clear(self):
         with self.lock:
             self.reports.clear()
+            self.requests.clear()
+            self.connections.clear()
+
+    def paths(self):
+        with self.lock:
+            return [f"{method} {path}" for _, method, path in self.requests]
+
+    def report(self, check):
+        """The latest report of `check`, or None."""
+        with self.lock:
+            return self.reports.get(check, [None])[-1]
 
     def wait_for(self, check):
-        def latest():
+        return wait_until(f'the report "{check}"', lambda: self.report(check))
+
+    def first_connection(self):
+        with self.lock:
+            return self.connections[0] if self.connections else None
+
+    def wait_for_request(self, line):
+        """The time at which the request `line` ("GET /path") was read."""
+        def seen():
             with self.lock:
-                return self.reports.get(check, [None])[-1]
-        return wait_until(f'the report "{check}"', latest)
+                return next((at for at, method, path in self.requests
+                             if f"{method} {path}" == line), None)
+        return wait_until(f'the request "{line}"', seen)
 
 
 class Program:
@@ -192,3 +263,8 @@ class Checks:
 def private_home():
     return tempfile.TemporaryDirectory(prefix="velmorant-e2e-")
 
+
+
+def offline_mark(home):
+    """The offline-ready mark of the program run with `home`."""
+    return Path(home) / "config" / "net.orvek.quenda" / "offline-ready"

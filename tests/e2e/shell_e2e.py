@@ -2,18 +2,31 @@
 shell_e2e.py <test> --program P --probe P --port N --cert C --key K --site DIR --wm-delete W"""
 
 import argparse
+import json
 import os
 import subprocess
 import sys
 from pathlib import Path
 
-from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, Checks, Program, ReportServer, XServer,
-                     close_like_a_window_manager, geometry, private_home, wait_until)
+from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, Checks, LoopbackServer, Program, Reply,
+                     XServer, close_like_a_window_manager, geometry, offline_mark, private_home,
+                     wait_until)
 
 ACL = "Command {} not allowed by ACL"
 REFUSED_READY = "invalid args `ready` for command `set_offline_ready`: {}"
+NOT_AVAILABLE = "Opération « {} » non disponible dans ce shell."
+NOTHING_TO_FETCH = "Aucune donnée à récupérer sur ce canal."
 DROPPED_LINE = "velmorant: bridge call dropped: wrong invoke key"
 WRONG_KEY = "wrong-key-0123456789"
+
+# The names that the pages of other origins call (site/calls.js), in order.
+CALLED = ["app_version", "plugin:app|version", "plugin:window|title", "is_offline_ready",
+          "set_offline_ready", "list_printers", "print_raw_printer", "print_raw_tcp",
+          "check_update", "install_update", "nothing", "plugin:__channel__|fetch"]
+# Their answers depend on the machine's printers and on whether the commands
+# are registered yet; only the refusal text says that admission stopped them.
+PRINTING = {"list_printers", "print_raw_printer", "print_raw_tcp"}
+ADMITTED = "any answer but the refusal"
 
 
 def settled_size(x, window, expected):
@@ -43,38 +56,93 @@ def test_window(args, checks):
                          expected)
 
 
+def app_host(args, replies=None):
+    return LoopbackServer(args.port, (args.cert, args.key), args.site, replies)
+
+
+def refused_everything():
+    outcomes = {name: {"rejected": ACL.format(name)} for name in CALLED}
+    outcomes["plugin:__channel__|fetch"] = {"rejected": NOTHING_TO_FETCH}
+    return outcomes
+
+
+def app_host_outcomes(offline_ready):
+    """What a page of the application host gets: the granted commands and the
+    operations of its table entry, nothing else."""
+    outcomes = refused_everything()
+    outcomes.update({
+        "app_version": {"resolved": "0.3.0"},
+        "plugin:app|version": {"resolved": "0.3.0"},
+        "plugin:window|title": {"rejected": NOT_AVAILABLE.format("plugin:window|title")},
+        "is_offline_ready": {"resolved": offline_ready},
+        "set_offline_ready": {"resolved": None},
+    })
+    outcomes.update({name: ADMITTED for name in PRINTING})
+    return outcomes
+
+
+def seen_outcomes(report):
+    """The page's scheme and origin, and its outcomes by name."""
+    outcomes = {}
+    for outcome in report["outcomes"]:
+        name = outcome.pop("name")
+        admitted = name in PRINTING and outcome != {"rejected": ACL.format(name)}
+        outcomes[name] = ADMITTED if admitted else outcome
+    return report["scheme"], report["origin"], outcomes
+
+
 def test_bridge(args, checks):
+    """The start page's calls skip the table but for "plugin:" names; pages of
+    the application host get what their entries grant; pages of any other
+    origin (another port, http, data:, about:blank) get nothing but the
+    channel fetch, which no page is refused."""
+    tls = (args.cert, args.key)
     with XServer() as x, private_home() as home, \
-            ReportServer(args.port, args.cert, args.key, args.site) as server, \
-            Program(args.program, x, home) as program:
-        checks.equal("bridge object", server.wait_for("bridge"), {"type": "function"})
-        for check, expected in [
-            ("app_version", {"resolved": "0.3.0"}),
-            ("refused_argument", {"rejected": REFUSED_READY.format(
-                'invalid type: string "true", expected a boolean')}),
-            ("bytes", {"rejected": REFUSED_READY.format(
-                "command set_offline_ready expected a value for key ready"
-                " but the IPC call used a bytes payload")}),
-            ("unknown", {"rejected": "Command nothing not found"}),
-            ("plugin", {"rejected": ACL.format("plugin:window|title")}),
-            ("wrong_key", {"pending": True}),
-            ("remote_iframe", {"rejected": ACL.format("app_version")}),
-            ("remote_top", {"rejected": ACL.format("app_version")}),
-        ]:
-            checks.equal(check, server.wait_for(check), expected)
-        checks.equal("page errors", server.reports.get("page_error"), None)
-        close_like_a_window_manager(args.wm_delete, x, program.window())
-        checks.equal("exit status", program.exit_code(), 0)
-        errors = program.error_output()
-        checks.equal("dropped-call lines", errors.count(DROPPED_LINE), 1)
-        checks.true("a dropped call's key is not logged", WRONG_KEY not in errors)
+            LoopbackServer(tls=tls, site=args.site) as other_port, \
+            LoopbackServer(site=args.site) as http:
+        origins = json.dumps({"other_port": other_port.origin, "http": http.origin}).encode()
+        answer = Reply(body=origins, content_type="application/json",
+                       headers={"Access-Control-Allow-Origin": "*"})
+        with app_host(args, {"/origins": answer}) as server, \
+                Program(args.program, x, home) as program:
+            checks.equal("bridge object", server.wait_for("bridge"), {"type": "function"})
+            for check, expected in [
+                ("app_version", {"resolved": "0.3.0"}),
+                ("refused_argument", {"rejected": REFUSED_READY.format(
+                    'invalid type: string "true", expected a boolean')}),
+                ("bytes", {"rejected": REFUSED_READY.format(
+                    "command set_offline_ready expected a value for key ready"
+                    " but the IPC call used a bytes payload")}),
+                ("unknown", {"rejected": "Command nothing not found"}),
+                ("plugin", {"rejected": NOT_AVAILABLE.format("plugin:window|title")}),
+                ("wrong_key", {"pending": True}),
+            ]:
+                checks.equal(check, server.wait_for(check), expected)
+            for check, scheme, origin, expected in [
+                ("remote_app_frame", "https:", server.origin, app_host_outcomes(False)),
+                ("remote_other_port", "https:", other_port.origin, refused_everything()),
+                ("remote_http", "http:", http.origin, refused_everything()),
+                ("data_frame", "data:", "null", refused_everything()),
+                ("about_blank", "about:", "null", refused_everything()),
+                ("remote_top", "https:", server.origin, app_host_outcomes(True)),
+            ]:
+                checks.equal(check, seen_outcomes(server.wait_for(check)),
+                             (scheme, origin, expected))
+            checks.equal("offline-ready mark set by the application host's page",
+                         offline_mark(home).read_bytes(), b"1")
+            checks.equal("page errors", server.report("page_error"), None)
+            close_like_a_window_manager(args.wm_delete, x, program.window())
+            checks.equal("exit status", program.exit_code(), 0)
+            errors = program.error_output()
+            checks.equal("dropped-call lines", errors.count(DROPPED_LINE), 1)
+            checks.true("a dropped call's key is not logged", WRONG_KEY not in errors)
 
 
 def test_close(args, checks):
     """Closing ends the run with status 0; the web data of one run is there in
     the next."""
     with XServer() as x, private_home() as home, \
-            ReportServer(args.port, args.cert, args.key, args.site) as server:
+            app_host(args) as server:
         for run in (1, 2):
             server.clear()
             with Program(args.program, x, home) as program:
@@ -103,7 +171,7 @@ def test_probe(args, checks):
     threads reach their calls; one that comes after its page has gone harms
     nothing; the context's default icon is the window's."""
     with XServer() as x, private_home() as home, \
-            ReportServer(args.port, args.cert, args.key, args.site) as server, \
+            app_host(args) as server, \
             Program(args.probe, x, home) as program:
         checks.equal("echoes", server.wait_for("echoes"), {"resolved": [
             {"json": {}},
@@ -117,7 +185,7 @@ def test_probe(args, checks):
         checks.equal("answers from threads", server.wait_for("from_threads"), {"resolved": delays})
         checks.equal("a call after the late answer", server.wait_for("after_late_answer"),
                      {"resolved": 0})
-        checks.equal("page errors", server.reports.get("page_error"), None)
+        checks.equal("page errors", server.report("page_error"), None)
         close_like_a_window_manager(args.wm_delete, x, program.window())
         checks.equal("exit status", program.exit_code(), 0)
 
