@@ -9,7 +9,9 @@ import struct
 import sys
 import zlib
 
-SIGNATURE = b"\x89PNG\r\n\x1a\n"
+sys.dont_write_bytecode = True  # leave no cache folder in the source tree
+
+from png_writer import SIGNATURE, paeth  # noqa: E402
 
 
 def chunks(data):
@@ -19,14 +21,6 @@ def chunks(data):
         kind = data[position + 4:position + 8]
         yield kind, data[position + 8:position + 8 + length]
         position += 12 + length
-
-
-def paeth(a, b, c):
-    p = a + b - c
-    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-    if pa <= pb and pa <= pc:
-        return a
-    return b if pb <= pc else c
 
 
 def unfilter(kind, row, previous):

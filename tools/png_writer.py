@@ -11,7 +11,7 @@ def _chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
 
-def _paeth(a, b, c):
+def paeth(a, b, c):
     p = a + b - c
     pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
     if pa <= pb and pa <= pc:
@@ -32,7 +32,7 @@ def _filtered_rows(width, height, rgba):
             bytes((x - a) & 0xFF for x, a in zip(row, left)),
             bytes((x - b) & 0xFF for x, b in zip(row, previous)),
             bytes((x - (a + b) // 2) & 0xFF for x, a, b in zip(row, left, previous)),
-            bytes((x - _paeth(a, b, c)) & 0xFF
+            bytes((x - paeth(a, b, c)) & 0xFF
                   for x, a, b, c in zip(row, left, previous, upper_left)),
         ]
         cost = [sum(v if v < 128 else 256 - v for v in c) for c in candidates]

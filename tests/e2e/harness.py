@@ -2,6 +2,7 @@
 in for the application host and collect what the pages report, and the
 program itself. Each test starts and stops its own."""
 
+import argparse
 import json
 import os
 import re
@@ -258,6 +259,20 @@ class Checks:
         for failure in self.failures:
             print("FAILED:", failure)
         return 1 if self.failures else 0
+
+
+def run_named_test(tests, options, required=()):
+    """Runs the test named on the command line with the given --options
+    (those in `required` must be given) and --port; returns the exit status."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("test", choices=tests)
+    for option in options:
+        parser.add_argument(option, required=option in required)
+    parser.add_argument("--port", type=int, required=True)
+    args = parser.parse_args()
+    checks = Checks()
+    tests[args.test](args, checks)
+    return checks.finish()
 
 
 def private_home():

@@ -1,16 +1,15 @@
 """End-to-end tests of the program under Xvfb. Usage:
 shell_e2e.py <test> --program P --probe P --port N --cert C --key K --site DIR --wm-delete W"""
 
-import argparse
 import json
 import os
 import subprocess
 import sys
 from pathlib import Path
 
-from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, Checks, LoopbackServer, Program, Reply,
+from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, LoopbackServer, Program, Reply,
                      XServer, close_like_a_window_manager, geometry, offline_mark, private_home,
-                     wait_until)
+                     run_named_test, wait_until)
 
 ACL = "Command {} not allowed by ACL"
 REFUSED_READY = "invalid args `ready` for command `set_offline_ready`: {}"
@@ -195,15 +194,8 @@ TESTS = {"window": test_window, "bridge": test_bridge, "close": test_close,
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("test", choices=TESTS)
-    for option in ("--program", "--probe", "--cert", "--key", "--site", "--wm-delete"):
-        parser.add_argument(option)
-    parser.add_argument("--port", type=int)
-    args = parser.parse_args()
-    checks = Checks()
-    TESTS[args.test](args, checks)
-    return checks.finish()
+    return run_named_test(
+        TESTS, ("--program", "--probe", "--cert", "--key", "--site", "--wm-delete"))
 
 
 if __name__ == "__main__":

@@ -3,7 +3,6 @@ loopback stand-in of the application host. Usage:
 start_page_e2e.py <test> --program P --port N --cert C --key K --site DIR
                   --wm-delete W --clipboard C --screenshots DIR"""
 
-import argparse
 import os
 import subprocess
 import sys
@@ -11,8 +10,8 @@ import time
 from pathlib import Path
 
 import screen
-from harness import (Checks, LoopbackServer, Program, Reply, XServer, close_like_a_window_manager,
-                     offline_mark, private_home, wait_until)
+from harness import (LoopbackServer, Program, Reply, XServer, close_like_a_window_manager,
+                     offline_mark, private_home, run_named_test, wait_until)
 
 PROBE = "GET /manifest.webmanifest"
 ENTRY = "GET /app"
@@ -213,16 +212,8 @@ TESTS = {"online": test_online, "offline": test_offline, "deadline": test_deadli
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("test", choices=TESTS)
-    for option in ("--program", "--cert", "--key", "--site", "--wm-delete", "--clipboard",
-                   "--screenshots"):
-        parser.add_argument(option, required=True)
-    parser.add_argument("--port", type=int, required=True)
-    args = parser.parse_args()
-    checks = Checks()
-    TESTS[args.test](args, checks)
-    return checks.finish()
+    options = ("--program", "--cert", "--key", "--site", "--wm-delete", "--clipboard", "--screenshots")
+    return run_named_test(TESTS, options, required=options)
 
 
 if __name__ == "__main__":

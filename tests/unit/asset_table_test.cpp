@@ -1,9 +1,8 @@
 #include "shell/asset_table.hpp"
+#include "support/read_file.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace velmorant::shell {
 
@@ -14,11 +13,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << path;
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using testing::read_file;
 
 TEST(PackedAssets, RoundTripBothFilesOfUi) {
     AssetTable table = make_ui_assets_for_tests();
