@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace velmorant::shell {
 
 // Packed from ui/ by the build, as the executable's table is.
