@@ -1,63 +1,45 @@
 #include "command_names.hpp"
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 namespace velmorant {
 
-std::string_view command_name(CommandId id) {
-    switch (id) {
-        case CommandId::AppVersion:
-            return "app_version";
-        case CommandId::CheckUpdate:
-            return "check_update";
-        case CommandId::InstallUpdate:
-            return "install_update";
-        case CommandId::IsOfflineReady:
-            return "is_offline_ready";
-        case CommandId::SetOfflineReady:
-            return "set_offline_ready";
-        case CommandId::ListPrinters:
-            return "list_printers";
-        case CommandId::PrintRawPrinter:
-            return "print_raw_printer";
-        case CommandId::PrintRawTcp:
-            return "print_raw_tcp";
-    }
-    return {};
-}
-
 namespace {
 
-constexpr CommandId LENGTH_11[] = {CommandId::AppVersion};
-constexpr CommandId LENGTH_12[] = {CommandId::CheckUpdate};
-constexpr CommandId LENGTH_13[] = {CommandId::ListPrinters, CommandId::PrintRawTcp};
-constexpr CommandId LENGTH_14[] = {CommandId::InstallUpdate};
-constexpr CommandId LENGTH_16[] = {CommandId::IsOfflineReady};
-constexpr CommandId LENGTH_17[] = {CommandId::PrintRawPrinter, CommandId::SetOfflineReady};
-
-std::span<const CommandId> candidates(std::size_t length) {
-    switch (length) {
-        case 11:
-            return LENGTH_11;
-        case 12:
-            return LENGTH_12;
-        case 13:
-            return LENGTH_13;
-        case 14:
-            return LENGTH_14;
-        case 16:
-            return LENGTH_16;
-        case 17:
-            return LENGTH_17;
-        default:
-            return {};
+constexpr std::size_t LONGEST_NAME = [] {
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i < COMMAND_COUNT; ++i) {
+        longest = std::max(longest, command_name(static_cast<CommandId>(i)).size());
     }
-}
+    return longest;
+}();
+
+// The commands of one name length.
+struct Candidates {
+    std::array<CommandId, COMMAND_COUNT> ids{};
+    std::size_t count = 0;
+};
+
+constexpr std::array<Candidates, LONGEST_NAME + 1> BY_LENGTH = [] {
+    std::array<Candidates, LONGEST_NAME + 1> table{};
+    for (std::size_t i = 0; i < COMMAND_COUNT; ++i) {
+        auto id = static_cast<CommandId>(i);
+        Candidates& same_length = table[command_name(id).size()];
+        same_length.ids[same_length.count++] = id;
+    }
+    return table;
+}();
 
 }  // namespace
 
 std::optional<CommandId> match_command(std::string_view name) {
-    for (CommandId id : candidates(name.size())) {
+    if (name.size() >= BY_LENGTH.size()) {
+        return std::nullopt;
+    }
+    const Candidates& candidates = BY_LENGTH[name.size()];
+    for (CommandId id : std::span(candidates.ids.data(), candidates.count)) {
         if (command_name(id) == name) {
             return id;
         }

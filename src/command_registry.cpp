@@ -1,9 +1,5 @@
 #include "command_registry.hpp"
 
-#include <memory>
-
-#include "shell/task_runtime.hpp"
-
 namespace velmorant {
 
 bool CommandRegistry::dispatch(shell::CommandCall& call) const {
@@ -21,23 +17,6 @@ bool CommandRegistry::dispatch(shell::CommandCall& call) const {
         return true;
     }
     return false;
-}
-
-// Nothing waits for the task, cancels it or limits its time.
-void CommandRegistry::start_task(const TaskCommand& command, shell::CommandCall& call) {
-    auto& runtime = shell::TaskRuntime::instance();
-    runtime.spawn([&runtime, command, payload = std::move(call.payload), app = call.app,
-                   responder = call.responder] {
-        auto decoded = command(payload, app);
-        if (auto* refusal = std::get_if<Refusal>(&decoded)) {
-            responder.respond(shell::Answer::fail(refusal->text));
-            return;
-        }
-        auto answer = std::make_shared<shell::Answer>();
-        runtime.spawn_blocking(
-            [answer, body = std::get<TaskBody>(std::move(decoded))] { *answer = body(); },
-            [answer, responder] { responder.respond(std::move(*answer)); });
-    });
 }
 
 bool dispatch_command(shell::CommandCall& call) {

@@ -4,21 +4,14 @@
 #include <functional>
 #include <variant>
 
-#include "command_args.hpp"
 #include "command_names.hpp"
 #include "shell/call.hpp"
+#include "task_command.hpp"
 
 namespace velmorant {
 
 // Decodes, runs and answers in place, on the calling (main) thread.
 using InPlaceCommand = std::function<shell::Answer(const shell::CommandCall&)>;
-
-// A body, ready to run on a blocking thread with its decoded arguments.
-using TaskBody = std::function<shell::Answer()>;
-// Decodes a task command's arguments on a worker thread: the body, or the
-// refusal that answers the call instead.
-using TaskCommand =
-    std::function<std::variant<TaskBody, Refusal>(const shell::Payload&, const shell::AppHandle&)>;
 
 using CommandHandler = std::variant<std::monostate, InPlaceCommand, TaskCommand>;
 
@@ -34,9 +27,8 @@ class CommandRegistry {
 
   private:
     static std::size_t index(CommandId id) { return static_cast<std::size_t>(id); }
-    static void start_task(const TaskCommand& command, shell::CommandCall& call);
 
-    std::array<CommandHandler, 8> handlers_;
+    std::array<CommandHandler, COMMAND_COUNT> handlers_;
 };
 
 // The program's commands, as far as they are built.

@@ -1,6 +1,5 @@
 #include "offline_mark.hpp"
 
-#include "app_config.hpp"
 #include "platform/app_data_dir.hpp"
 #include "platform/file_system.hpp"
 
@@ -19,7 +18,7 @@ FlagPath offline_flag_path(const shell::AppHandle& app) {
     if (!roaming) {
         return std::string("unknown path");
     }
-    std::filesystem::path folder = *roaming / app.config().identifier;
+    std::filesystem::path folder = *roaming / app.identifier();
     if (auto failure = platform::create_folder_tree(folder)) {
         return *failure;
     }

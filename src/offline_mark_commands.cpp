@@ -12,7 +12,12 @@ shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
 
 // A refused `ready` answers before the file system is touched.
 shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
-    ArgumentReader arguments(command_name(CommandId::SetOfflineReady), call.payload);
+    auto payload = call.body.read();
+    if (const auto* failure = std::get_if<std::string>(&payload)) {
+        return shell::Answer::fail(*failure);
+    }
+    ArgumentReader arguments(command_name(CommandId::SetOfflineReady),
+                             std::get<shell::Payload>(payload));
     Decoded<bool> ready = arguments.boolean("ready");
     if (const auto* refusal = std::get_if<Refusal>(&ready)) {
         return shell::Answer::fail(refusal->text);

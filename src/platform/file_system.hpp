@@ -15,7 +15,8 @@ std::optional<std::string> create_folder_tree(const std::filesystem::path& folde
 
 // Replaces `file` with one holding exactly `contents`. The bytes go to a
 // temporary file beside it, reach the disk, and only then take the file's
-// name, so `file` is either untouched or complete, never half-written.
+// name, so `file` is either untouched or complete, never half-written; the
+// new name is on the disk too before this returns.
 std::optional<std::string> replace_file_contents(const std::filesystem::path& file,
                                                  std::string_view contents);
 

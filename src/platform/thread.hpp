@@ -19,6 +19,10 @@ std::size_t current_thread_stack_size();
 // A short name of the calling thread for reports ("main", "<unnamed>", ...).
 std::string current_thread_name();
 
+// Names the calling thread as the system's tools and `current_thread_name`
+// see it. Linux keeps the first 15 bytes.
+void set_current_thread_name(const std::string& name);
+
 // Ends the process with `code` without unwinding or exit handlers.
 [[noreturn]] void exit_process(int code);
 

@@ -1,26 +1,28 @@
 #pragma once
 
-namespace velmorant {
-struct ApplicationConfig;
-}
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "shell/managed_state.hpp"
 
 namespace velmorant::shell {
 
-class ManagedState;
-
-// What the shell hands to commands that ask for the calling application.
+// What the shell hands to commands that ask for the calling application. It
+// shares what it names, so a task that outlives the window still holds it.
 class AppHandle {
   public:
     AppHandle() = default;
-    AppHandle(const ApplicationConfig* config, ManagedState* state)
-        : config_(config), state_(state) {}
+    AppHandle(std::string identifier, std::shared_ptr<const ManagedState> state)
+        : identifier_(std::move(identifier)), state_(std::move(state)) {}
 
-    const ApplicationConfig& config() const { return *config_; }
-    ManagedState& state() const { return *state_; }
+    // The application identifier, which names its data folders.
+    const std::string& identifier() const { return identifier_; }
+    const ManagedState& state() const { return *state_; }
 
   private:
-    const ApplicationConfig* config_ = nullptr;
-    ManagedState* state_ = nullptr;
+    std::string identifier_;
+    std::shared_ptr<const ManagedState> state_;
 };
 
 }  // namespace velmorant::shell

@@ -37,7 +37,8 @@ std::string relative_path(std::string_view request_path) {
 
 }  // namespace
 
-std::optional<AssetResponse> lookup_asset(const AssetTable& assets, std::string_view request_path) {
+Result<AssetResponse, AssetError> lookup_asset(const AssetTable& assets,
+                                               std::string_view request_path) {
     const std::string path = relative_path(request_path);
     const std::array<std::string, 4> keys = {
         "/" + path,
@@ -46,11 +47,15 @@ std::optional<AssetResponse> lookup_asset(const AssetTable& assets, std::string_
         "/" + std::string(START_PAGE),
     };
     for (const std::string& key : keys) {
-        if (auto body = assets.get(key)) {
+        AssetBytes body = assets.get(key);
+        if (body) {
             return AssetResponse{std::move(*body), std::string(asset_content_type(key))};
         }
+        if (body.error() == AssetError::Damaged) {
+            return Failure{body.error()};
+        }
     }
-    return std::nullopt;
+    return Failure{AssetError::Missing};
 }
 
 }  // namespace velmorant::shell

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +17,12 @@ struct AssetResponse {
 // Answers a request on the local origin from the packaged files. The path is
 // taken as it arrives in the URL (percent-encoded); it loses one trailing "/",
 // and is looked up as itself, then with ".html", then with "/index.html",
-// and finally the start page answers. None only when even that is missing.
+// and finally the start page answers. Missing only when even that is
+// missing; damaged as soon as a file looked up does not decode, which is
+// never served as another file.
 // Content types: "text/html" for .html, "image/png" for .png, and
 // "application/octet-stream" for anything else. No security policy header.
-std::optional<AssetResponse> lookup_asset(const AssetTable& assets, std::string_view request_path);
+Result<AssetResponse, AssetError> lookup_asset(const AssetTable& assets,
+                                               std::string_view request_path);
 
 }  // namespace velmorant::shell

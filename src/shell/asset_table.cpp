@@ -11,9 +11,9 @@ namespace {
 
 using Decoder = std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)>;
 
-// The content of one complete brotli stream; none if the stream is damaged,
-// cut short or followed by other bytes.
-std::optional<std::vector<std::uint8_t>> decode_brotli(std::span<const std::uint8_t> stream) {
+// The content of one complete brotli stream; damaged if the stream is
+// corrupt, cut short or followed by other bytes.
+AssetBytes decode_brotli(std::span<const std::uint8_t> stream) {
     Decoder decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr),
                     &BrotliDecoderDestroyInstance);
     if (!decoder) {
@@ -34,7 +34,7 @@ std::optional<std::vector<std::uint8_t>> decode_brotli(std::span<const std::uint
         }
     } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
     if (result != BROTLI_DECODER_RESULT_SUCCESS || available_in != 0) {
-        return std::nullopt;
+        return Failure{AssetError::Damaged};
     }
     return out;
 }
@@ -53,10 +53,10 @@ AssetTable::AssetTable(std::span<const CompressedAsset> entries) {
     }
 }
 
-std::optional<std::vector<std::uint8_t>> AssetTable::get(std::string_view key) const {
+AssetBytes AssetTable::get(std::string_view key) const {
     auto it = files_.find(key);
     if (it == files_.end()) {
-        return std::nullopt;
+        return Failure{AssetError::Missing};
     }
     if (const auto* plain = std::get_if<std::vector<std::uint8_t>>(&it->second)) {
         return *plain;

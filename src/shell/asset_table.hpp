@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "result.hpp"
 
 namespace velmorant::shell {
 
@@ -18,6 +19,14 @@ struct CompressedAsset {
     const std::uint8_t* data;
     std::size_t size;
 };
+
+enum class AssetError {
+    Missing,
+    // The stream does not decode completely: the executable is damaged.
+    Damaged,
+};
+
+using AssetBytes = Result<std::vector<std::uint8_t>, AssetError>;
 
 // The packaged files, keyed by their path with a leading "/".
 class AssetTable {
@@ -29,9 +38,8 @@ class AssetTable {
     explicit AssetTable(std::span<const CompressedAsset> entries);
 
     // A new buffer on every call; compressed entries are decoded anew each
-    // time. None for an unknown key, or for a stream that does not decode
-    // completely.
-    std::optional<std::vector<std::uint8_t>> get(std::string_view key) const;
+    // time.
+    AssetBytes get(std::string_view key) const;
 
   private:
     using Stored = std::variant<std::vector<std::uint8_t>, std::span<const std::uint8_t>>;

@@ -1,35 +1,26 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "shell/call.hpp"
 
 namespace velmorant::shell {
 
-// Pages reach the shell by POSTing to this scheme, one request per call, with
-// the command name as the percent-encoded path.
+// Pages reach the shell by POSTing to this scheme, one request per call.
 inline constexpr std::string_view IPC_SCHEME = "velmorant-ipc";
-inline constexpr std::string_view IPC_ENDPOINT = "velmorant-ipc://localhost/";
+inline constexpr std::string_view IPC_ENDPOINT = "velmorant-ipc://localhost/invoke";
 inline constexpr std::string_view INVOKE_KEY_HEADER = "Velmorant-Invoke-Key";
-// The content type of a call whose arguments are raw bytes; any other body
-// is one JSON value.
-inline constexpr std::string_view BYTES_CONTENT_TYPE = "application/octet-stream";
+// The command name travels percent-encoded in a header of its own: in the
+// address, names such as "." and ".." would be lost to the removal of dot
+// segments before the shell sees them.
+inline constexpr std::string_view COMMAND_HEADER = "Velmorant-Command";
 
-// The command name of a request path: the path without its leading "/",
-// percent-decoded. A "%" not followed by two hex digits stays as it is.
-std::string command_name_from_path(std::string_view path);
-
-// The payload of a call from its request's content type and body, or the
-// failure text that answers a body which is not JSON. An empty body stands
-// for no arguments, an empty object.
-std::variant<Payload, std::string> read_payload(std::string_view content_type,
-                                                std::span<const std::uint8_t> body);
+// The command name of a request: the header's value percent-decoded. A "%"
+// not followed by two hex digits stays as it is.
+std::string command_name_from_header(std::string_view value);
 
 struct BridgeResponse {
     int status = 200;

@@ -20,9 +20,13 @@ constexpr std::string_view INVOKE = R"js(
       body = JSON.stringify(args === undefined ? {} : args);
       type = "application/json";
     }
-    return fetch(endpoint + encodeURIComponent(String(name)), {
+    return fetch(endpoint, {
       method: "POST",
-      headers: { "Content-Type": type, [keyHeader]: key },
+      headers: {
+        "Content-Type": type,
+        [keyHeader]: key,
+        [commandHeader]: encodeURIComponent(String(name)),
+      },
       body,
     });
   };
@@ -51,8 +55,8 @@ std::string constant(std::string_view name, std::string_view value) {
 
 std::string bridge_script(std::string_view invoke_key) {
     return "(() => {\n" + constant("key", invoke_key) + constant("keyHeader", INVOKE_KEY_HEADER) +
-           constant("endpoint", IPC_ENDPOINT) + constant("bytesType", BYTES_CONTENT_TYPE) +
-           std::string(INVOKE);
+           constant("commandHeader", COMMAND_HEADER) + constant("endpoint", IPC_ENDPOINT) +
+           constant("bytesType", BYTES_CONTENT_TYPE) + std::string(INVOKE);
 }
 
 }  // namespace velmorant::shell

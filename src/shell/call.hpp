@@ -1,24 +1,15 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <variant>
-#include <vector>
 
 #include "json/value.hpp"
 #include "shell/app_handle.hpp"
+#include "shell/call_body.hpp"
 
 namespace velmorant::shell {
-
-// The payload of a call when the page sent bytes instead of JSON arguments.
-struct RawBytes {
-    std::vector<std::uint8_t> bytes;
-};
-
-using Payload = std::variant<json::Value, RawBytes>;
 
 // One answer to one call: a JSON value, or a failure text that the page
 // receives as the rejection of its promise.
@@ -72,7 +63,7 @@ class Responder {
 // A call as the command registry receives it from the bridge.
 struct CommandCall {
     std::string name;
-    Payload payload;
+    CallBody body;
     AppHandle app;
     Responder responder;
 };

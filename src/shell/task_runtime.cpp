@@ -21,9 +21,13 @@ class PooledTaskRuntime final : public TaskRuntime {
     }
 
   private:
-    ThreadPool workers_{
-        {"velmorant-task", std::max(2u, std::thread::hardware_concurrency()), false, {}}};
-    ThreadPool blocking_{{"velmorant-block", 0, true, std::chrono::seconds(10)}};
+    static constexpr std::size_t MAX_BLOCKING_THREADS = 512;
+
+    const std::size_t worker_count_ = std::max(2u, std::thread::hardware_concurrency());
+    ThreadPool workers_{{"velmorant-task", worker_count_, worker_count_, {}}};
+    // Bodies beyond the cap wait their turn, so that a page calling in a loop
+    // cannot exhaust the system's threads.
+    ThreadPool blocking_{{"velmorant-block", 0, MAX_BLOCKING_THREADS, std::chrono::seconds(10)}};
 };
 
 }  // namespace

@@ -5,8 +5,9 @@
 namespace velmorant::shell {
 
 // Worker threads for command tasks, and a pool of blocking threads that grows
-// on demand for their bodies, so that a slow printer never waits for a slow
-// server. Made on first use and never shut down while the process lives.
+// on demand for their bodies, up to 512, so that a slow printer never waits
+// for a slow server. Made on first use and never shut down while the process
+// lives, so a task may outlive the window.
 class TaskRuntime {
   public:
     static TaskRuntime& instance();

@@ -1,44 +1,41 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 
 namespace velmorant::shell {
 
-// A pool of detached threads fed from one queue. It starts `minimum` threads
-// at once; with `grow` set, a job that finds no idle thread starts a new one,
-// and a thread above the minimum that stays idle for `keep_alive` ends.
+// A pool of detached threads fed from one queue, in order. It starts
+// `minimum` threads at once; a job that finds no idle thread starts a new one
+// while the pool has fewer than `maximum`, and waits its turn otherwise. A
+// thread above the minimum that stays idle for `keep_alive` ends. Jobs must
+// not throw.
+//
+// The threads share the queue's ownership, so they never use anything freed
+// before them: a pool destroyed while jobs run lets them finish, runs what is
+// queued, and its threads then end.
 class ThreadPool {
   public:
     struct Options {
         std::string thread_name;
         std::size_t minimum = 0;
-        bool grow = false;
+        std::size_t maximum = 1;
         std::chrono::milliseconds keep_alive{10'000};
     };
 
     explicit ThreadPool(Options options);
+    ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
     void submit(std::function<void()> job);
 
   private:
-    void start_thread();
-    void serve();
-    bool wait_for_job(std::unique_lock<std::mutex>& lock);
-
-    Options options_;
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::function<void()>> jobs_;
-    std::size_t threads_ = 0;
-    std::size_t idle_ = 0;
+    struct Queue;
+    std::shared_ptr<Queue> queue_;
 };
 
 }  // namespace velmorant::shell

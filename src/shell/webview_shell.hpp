@@ -40,7 +40,7 @@ class ApplicationBuilder {
   public:
     virtual ~ApplicationBuilder() = default;
 
-    ManagedState& managed_state() { return state_; }
+    ManagedState& managed_state() { return *state_; }
     void set_invoke_handler(InvokeHandler handler) { handler_ = std::move(handler); }
     // The per-run key every bridge call must carry; made when the builder is.
     const std::string& invoke_key() const { return invoke_key_; }
@@ -50,7 +50,9 @@ class ApplicationBuilder {
   protected:
     ApplicationBuilder();
 
-    ManagedState state_;
+    // Shared with every call's application handle, so that a task may
+    // outlive the application.
+    std::shared_ptr<ManagedState> state_ = std::make_shared<ManagedState>();
     InvokeHandler handler_;
     std::string invoke_key_;
 };

@@ -1,10 +1,14 @@
-// The real shell with a default window icon (16 x 16, opaque red) and two
+// The real shell with a default window icon (16 x 16, opaque red) and three
 // test commands in front of the program's registry: "echo" answers in place
 // with what it received ({"bytes": [...]} for raw bytes, {"json": value}
 // otherwise); "later" answers from a thread of its own after {"ms": n}
-// milliseconds with n.
+// milliseconds with n; "slow" is a task command whose body waits until the
+// application is gone, then reads what its application handle holds.
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app_context.hpp"
@@ -12,12 +16,19 @@
 #include "platform/thread.hpp"
 #include "shell/packaged_assets.hpp"
 #include "shell/webview_shell.hpp"
+#include "task_command.hpp"
+#include "updater/pending_update.hpp"
 
 namespace {
 
 using namespace velmorant;
 
-json::Value echoed(const shell::Payload& payload) {
+json::Value echoed(const shell::CallBody& body) {
+    auto read = body.read();
+    if (const auto* failure = std::get_if<std::string>(&read)) {
+        return json::Object{{"failure", *failure}};
+    }
+    const auto& payload = std::get<shell::Payload>(read);
     if (const auto* raw = std::get_if<shell::RawBytes>(&payload)) {
         json::Array bytes;
         for (std::uint8_t byte : raw->bytes) {
@@ -29,7 +40,8 @@ json::Value echoed(const shell::Payload& payload) {
 }
 
 void answer_later(const shell::CommandCall& call) {
-    const auto* ms = std::get<json::Value>(call.payload).find("ms");
+    auto payload = call.body.read();
+    const auto* ms = std::get<json::Value>(std::get<shell::Payload>(payload)).find("ms");
     auto delay = std::chrono::milliseconds(ms ? ms->as_unsigned() : 0);
     std::thread([responder = call.responder, delay] {
         std::this_thread::sleep_for(delay);
@@ -37,13 +49,57 @@ void answer_later(const shell::CommandCall& call) {
     }).detach();
 }
 
+// The application's end, as the slow task's body sees it.
+struct Teardown {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool application_gone = false;
+    int bodies_running = 0;
+};
+Teardown teardown;
+
+TaskBody slow_body(shell::AppHandle app) {
+    {
+        std::lock_guard lock(teardown.mutex);
+        ++teardown.bodies_running;
+    }
+    return [app] {
+        std::unique_lock lock(teardown.mutex);
+        teardown.changed.wait_for(lock, std::chrono::seconds(60),
+                                  [] { return teardown.application_gone; });
+        bool state_held = app.state().get<updater::PendingUpdate>() != nullptr;
+        std::fprintf(stderr, "slow task ended after its application: %s, state %s\n",
+                     app.identifier().c_str(), state_held ? "held" : "lost");
+        --teardown.bodies_running;
+        teardown.changed.notify_all();
+        return shell::Answer::success(app.identifier());
+    };
+}
+
+// Destroys the application, then lets the slow bodies go on and waits for
+// them, as a process whose tasks outlive its window would meet them.
+void end_application(std::unique_ptr<shell::Application> application) {
+    application.reset();
+    std::unique_lock lock(teardown.mutex);
+    teardown.application_gone = true;
+    teardown.changed.notify_all();
+    teardown.changed.wait_for(lock, std::chrono::seconds(10),
+                              [] { return teardown.bodies_running == 0; });
+}
+
 bool handle(shell::CommandCall& call) {
     if (call.name == "echo") {
-        call.responder.respond(shell::Answer::success(echoed(call.payload)));
+        call.responder.respond(shell::Answer::success(echoed(call.body)));
         return true;
     }
     if (call.name == "later") {
         answer_later(call);
+        return true;
+    }
+    if (call.name == "slow") {
+        start_task([](const shell::Payload&, const shell::AppHandle& app)
+                       -> std::variant<TaskBody, Refusal> { return slow_body(app); },
+                   call);
         return true;
     }
     return dispatch_command(call);
@@ -64,7 +120,10 @@ int main() {
     builder->set_invoke_handler(handle);
     ApplicationContext context = build_app_context(shell::make_packaged_assets());
     context.default_window_icon = red_icon();
+    builder->managed_state().manage(std::make_shared<updater::PendingUpdate>());
     auto built = builder->build(std::move(context));
-    auto& application = *std::get<std::unique_ptr<shell::Application>>(built);
-    platform::exit_process(application.run([](const shell::ShellEvent&) {}));
+    auto application = std::get<std::unique_ptr<shell::Application>>(std::move(built));
+    int code = application->run([](const shell::ShellEvent&) {});
+    end_application(std::move(application));
+    platform::exit_process(code);
 }

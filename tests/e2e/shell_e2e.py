@@ -113,6 +113,9 @@ def test_bridge(args, checks):
                     "command set_offline_ready expected a value for key ready"
                     " but the IPC call used a bytes payload")}),
                 ("unknown", {"rejected": "Command nothing not found"}),
+                ("dot_names", {"outcomes": [{"rejected": f"Command {name} not found"}
+                                            for name in (".", "..", "a/../app_version")]}),
+                ("unreadable_payload", {"resolved": "0.3.0"}),
                 ("plugin", {"rejected": NOT_AVAILABLE.format("plugin:window|title")}),
                 ("wrong_key", {"pending": True}),
             ]:
@@ -168,7 +171,8 @@ def test_no_display(args, checks):
 def test_probe(args, checks):
     """What a call carries reaches the shell as sent; answers made on other
     threads reach their calls; one that comes after its page has gone harms
-    nothing; the context's default icon is the window's."""
+    nothing; a task still running when the window closes keeps what it uses;
+    the context's default icon is the window's."""
     with XServer() as x, private_home() as home, \
             app_host(args) as server, \
             Program(args.probe, x, home) as program:
@@ -185,8 +189,15 @@ def test_probe(args, checks):
         checks.equal("a call after the late answer", server.wait_for("after_late_answer"),
                      {"resolved": 0})
         checks.equal("page errors", server.report("page_error"), None)
+        server.wait_for("slow_called")
         close_like_a_window_manager(args.wm_delete, x, program.window())
         checks.equal("exit status", program.exit_code(), 0)
+        written = program.error_output()
+        checks.true(f"the slow task's line in {written!r}",
+                    "slow task ended after its application: net.orvek.quenda, state held\n"
+                    in written)
+        checks.true(f"no sanitizer report in {written!r}",
+                    "Sanitizer" not in written and "runtime error" not in written)
 
 
 TESTS = {"window": test_window, "bridge": test_bridge, "close": test_close,

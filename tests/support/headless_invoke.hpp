@@ -13,7 +13,12 @@ namespace velmorant::testing {
 // thread would, and waits for its answer; none if it takes longer than
 // `timeout`.
 std::optional<shell::Answer> invoke(const shell::InvokeHandler& handler, std::string name,
-                                    shell::Payload payload = json::Value(json::Object{}),
+                                    shell::CallBody body, shell::AppHandle app = {},
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The same with the body that the bridge script sends for `payload`.
+std::optional<shell::Answer> invoke(const shell::InvokeHandler& handler, std::string name,
+                                    const shell::Payload& payload = json::Value(json::Object{}),
                                     shell::AppHandle app = {},
                                     std::chrono::milliseconds timeout = std::chrono::seconds(10));
 

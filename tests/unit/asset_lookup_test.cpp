@@ -32,7 +32,7 @@ TEST(AssetLookup, PackedFilesAnswerTheirPathsAndTheStartPageTheRest) {
     for (const auto& [request_path, key, content_type] : cases) {
         auto response = lookup_asset(table, request_path);
         ASSERT_TRUE(response) << request_path;
-        EXPECT_EQ(response->body, table.get(key)) << request_path;
+        EXPECT_EQ(response->body, *table.get(key)) << request_path;
         EXPECT_EQ(response->content_type, content_type) << request_path;
     }
 }
@@ -81,8 +81,28 @@ TEST(AssetLookup, ContentTypeFollowsTheKeyThatAnswered) {
 
 TEST(AssetLookup, NothingWithoutAStartPage) {
     AssetTable table({{"/icon.png", bytes("png")}});
-    EXPECT_FALSE(lookup_asset(table, "/nothing"));
+    EXPECT_EQ(lookup_asset(table, "/nothing").error(), AssetError::Missing);
     EXPECT_TRUE(lookup_asset(table, "/icon.png"));
+}
+
+// brotli -c of "start", and bytes that are no brotli stream.
+constexpr std::uint8_t START[] = {0x0f, 0x02, 0x80, 0x73, 0x74, 0x61, 0x72, 0x74, 0x03};
+constexpr std::uint8_t GARBAGE[] = {0xff, 0xff, 0xff, 0xff};
+
+TEST(AssetLookup, DamagedFileFailsInsteadOfServingAnother) {
+    const CompressedAsset entries[] = {
+        {"/index.html", START, sizeof START},
+        {"/report.html", GARBAGE, sizeof GARBAGE},
+    };
+    AssetTable table(entries);
+    auto start = lookup_asset(table, "/");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->body, bytes("start"));
+    for (const char* request_path : {"/report.html", "/report"}) {
+        auto response = lookup_asset(table, request_path);
+        ASSERT_FALSE(response) << request_path;
+        EXPECT_EQ(response.error(), AssetError::Damaged) << request_path;
+    }
 }
 
 }  // namespace

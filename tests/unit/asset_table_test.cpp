@@ -32,7 +32,7 @@ TEST(PackedAssets, RoundTripBothFilesOfUi) {
 TEST(PackedAssets, OnlyExactKeysAnswer) {
     AssetTable table = make_ui_assets_for_tests();
     for (const char* key : {"", "/", "index.html", "/index", "/index.html/", "/ICON.PNG", "/x"}) {
-        EXPECT_EQ(table.get(key), std::nullopt) << key;
+        EXPECT_EQ(table.get(key), AssetBytes(Failure{AssetError::Missing})) << key;
     }
 }
 
@@ -62,7 +62,7 @@ TEST(AssetTable, DecodesOnlyWholeStreams) {
     AssetTable table(entries);
     EXPECT_EQ(table.get("/hello"), (Bytes{'h', 'e', 'l', 'l', 'o'}));
     for (const char* key : {"/cut", "/empty", "/followed", "/garbage"}) {
-        EXPECT_EQ(table.get(key), std::nullopt) << key;
+        EXPECT_EQ(table.get(key), AssetBytes(Failure{AssetError::Damaged})) << key;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "shell/bridge_admission.hpp"
 #include "shell/bridge_protocol.hpp"
+#include "shell/call_body.hpp"
 #include "shell/local_origin.hpp"
 
 namespace velmorant::shell {
@@ -14,29 +15,33 @@ std::vector<std::uint8_t> bytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
-TEST(BridgeRequest, CommandNameIsThePercentDecodedPath) {
+TEST(BridgeRequest, CommandNameIsThePercentDecodedHeader) {
     struct Case {
-        std::string_view path;
+        std::string_view header;
         std::string name;
     };
     const Case cases[] = {
-        {"/app_version", "app_version"},
-        {"/plugin%3Awindow%7Ctitle", "plugin:window|title"},
-        {"/plugin%3awindow%7ctitle", "plugin:window|title"},
-        {"/%C3%A9t%C3%A9", "\xC3\xA9t\xC3\xA9"},
-        {"/a%2", "a%2"},
-        {"/a%", "a%"},
-        {"/%zz%4", "%zz%4"},
-        {"/%2541", "%41"},
-        {"/", ""},
+        {"app_version", "app_version"},
+        {"plugin%3Awindow%7Ctitle", "plugin:window|title"},
+        {"plugin%3awindow%7ctitle", "plugin:window|title"},
+        {"%C3%A9t%C3%A9", "\xC3\xA9t\xC3\xA9"},
+        {".", "."},
+        {"..", ".."},
+        {"%2E%2E", ".."},
+        {"a%2Fb", "a/b"},
+        {"a%2", "a%2"},
+        {"a%", "a%"},
+        {"%zz%4", "%zz%4"},
+        {"%2541", "%41"},
+        {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(command_name_from_path(c.path), c.name) << c.path;
+        EXPECT_EQ(command_name_from_header(c.header), c.name) << c.header;
     }
 }
 
 TEST(BridgeRequest, PayloadFollowsTheContentType) {
-    auto raw = read_payload(BYTES_CONTENT_TYPE, bytes("{\"a\":1}"));
+    auto raw = CallBody{std::string(BYTES_CONTENT_TYPE), bytes("{\"a\":1}")}.read();
     ASSERT_TRUE(std::holds_alternative<Payload>(raw));
     const auto& payload = std::get<Payload>(raw);
     ASSERT_TRUE(std::holds_alternative<RawBytes>(payload));
@@ -53,14 +58,14 @@ TEST(BridgeRequest, PayloadFollowsTheContentType) {
         {"5", 5},
     };
     for (const auto& c : cases) {
-        auto read = read_payload("application/json", bytes(c.body));
+        auto read = CallBody{"application/json", bytes(c.body)}.read();
         ASSERT_TRUE(std::holds_alternative<Payload>(read)) << c.body;
         EXPECT_EQ(std::get<json::Value>(std::get<Payload>(read)), c.value) << c.body;
     }
 }
 
 TEST(BridgeRequest, BodyThatIsNotJsonIsRefused) {
-    auto read = read_payload("application/json", bytes("{\"ready\":"));
+    auto read = CallBody{"application/json", bytes("{\"ready\":")}.read();
     ASSERT_TRUE(std::holds_alternative<std::string>(read));
     EXPECT_TRUE(std::get<std::string>(read).starts_with("invalid JSON arguments: "))
         << std::get<std::string>(read);

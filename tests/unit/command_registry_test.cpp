@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "command_registry.hpp"
@@ -45,8 +47,17 @@ TEST(CommandMatching, ComparesWholeNamesExactly) {
     }
 }
 
+TEST(CommandMatching, EveryCommandHasANameThatMatchesItAlone) {
+    EXPECT_EQ(COMMAND_COUNT, 8u);
+    for (std::size_t i = 0; i < COMMAND_COUNT; ++i) {
+        auto id = static_cast<CommandId>(i);
+        EXPECT_EQ(match_command(command_name(id)), id) << command_name(id);
+    }
+}
+
 TEST(CommandRegistry, UnknownNamesAreLeftToTheShell) {
-    for (const char* name : {"App_Version", "app_versio", "print_raw_xxxxx", "nothing"}) {
+    for (const char* name :
+         {"App_Version", "app_versio", "print_raw_xxxxx", "nothing", ".", ".."}) {
         SCOPED_TRACE(name);
         auto answer = invoke(dispatch_command, name);
         ASSERT_TRUE(answer);
@@ -65,6 +76,28 @@ TEST(CommandRegistry, AppVersionAnswersWhateverThePayload) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(*answer, Answer::success("0.3.0"));
     }
+}
+
+// A body the JSON reader refuses: a lone surrogate.
+shell::CallBody unreadable_body() {
+    std::string text = R"({"s":"\ud800"})";
+    return {"application/json", {text.begin(), text.end()}};
+}
+
+// Only a command that reads its arguments reads the payload.
+TEST(CommandRegistry, MatchesTheNameBeforeReadingThePayload) {
+    auto version = invoke(dispatch_command, "app_version", unreadable_body());
+    ASSERT_TRUE(version);
+    EXPECT_EQ(*version, Answer::success("0.3.0"));
+
+    auto unknown = invoke(dispatch_command, "nothing", unreadable_body());
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(*unknown, Answer::fail("Command nothing not found"));
+
+    auto reads = invoke(dispatch_command, "set_offline_ready", unreadable_body());
+    ASSERT_TRUE(reads);
+    EXPECT_EQ(reads->failure,
+              "invalid JSON arguments: unexpected end of hex escape at line 1 column 13");
 }
 
 // A body that records where it ran and waits until both bodies have started,
@@ -139,6 +172,52 @@ TEST(CommandRegistry, TaskRefusalAnswersWithoutRunningTheBody) {
     EXPECT_EQ(*answer, Answer::fail("invalid args `host` for command `print_raw_tcp`: invalid "
                                     "type: integer `1`, expected a string"));
     EXPECT_FALSE(body_ran);
+}
+
+// A registry whose list_printers runs `command`.
+shell::InvokeHandler handler_running(TaskCommand command) {
+    auto registry = std::make_shared<CommandRegistry>();
+    registry->add(CommandId::ListPrinters, std::move(command));
+    return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
+}
+
+TEST(CommandRegistry, TaskReadsThePayloadOnlyOnItsWorkerThread) {
+    std::atomic<bool> decoded{false};
+    auto handler = handler_running(
+        [&](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+            decoded = true;
+            return TaskBody([] { return Answer::success(nullptr); });
+        });
+    auto answer = invoke(handler, "list_printers", unreadable_body());
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->failure.starts_with("invalid JSON arguments: ")) << answer->failure;
+    EXPECT_FALSE(decoded);
+}
+
+TEST(CommandRegistry, AnExceptionAnswersTheCallAndTheProcessGoesOn) {
+    const std::pair<const char*, TaskCommand> cases[] = {
+        {"command list_printers failed: spooler gone",
+         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+             return TaskBody([]() -> Answer { throw std::runtime_error("spooler gone"); });
+         }},
+        {"command list_printers failed: decoding gone",
+         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+             throw std::runtime_error("decoding gone");
+         }},
+        {"command list_printers failed: unknown error",
+         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+             return TaskBody([]() -> Answer { throw 42; });
+         }},
+    };
+    for (const auto& [text, command] : cases) {
+        SCOPED_TRACE(text);
+        auto answer = invoke(handler_running(command), "list_printers");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, Answer::fail(text));
+    }
+    auto after = invoke(dispatch_command, "app_version");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, Answer::success("0.3.0"));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ constexpr int PROBE_SEES_NONE = 4;
     if (std::getenv(PROBE_VARIABLE) != nullptr) {
         ApplicationConfig config = make_application_config();
         auto answer = testing::invoke(dispatch_command, "is_offline_ready", json::Object{},
-                                      {&config, nullptr});
+                                      {config.identifier, nullptr});
         bool seen = answer && *answer == Answer::success(true);
         std::_Exit(seen ? PROBE_SEES_MARK : PROBE_SEES_NONE);
     }
@@ -129,7 +129,7 @@ class OfflineMark : public ::testing::Test {
         fs::remove_all(root_, ignored);
     }
 
-    shell::AppHandle app() const { return {&config_, nullptr}; }
+    shell::AppHandle app() const { return {config_.identifier, nullptr}; }
 
     Answer call(const char* name, shell::Payload payload) const {
         auto answer = testing::invoke(dispatch_command, name, std::move(payload), app());

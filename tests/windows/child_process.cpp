@@ -11,6 +11,7 @@
 #include "fatal_stop.hpp"
 #include "platform/thread.hpp"
 #include "run_application.hpp"
+#include "shell/task_runtime.hpp"
 #include "windows/scratch_folder.hpp"
 
 namespace velmorant::testing {
@@ -39,6 +40,13 @@ std::string file_contents(const std::filesystem::path& file) {
     platform::exit_process(0);
 }
 
+// As a command's body stops on the task runtime's blocking pool.
+[[noreturn]] void stop_on_blocking_thread() {
+    shell::TaskRuntime::instance().spawn_blocking([] { fatal_stop(FATAL_STOP_MESSAGE); }, [] {});
+    Sleep(INFINITE);
+    platform::exit_process(0);
+}
+
 }  // namespace
 
 void act_as_child(std::string_view argument) {
@@ -47,6 +55,9 @@ void act_as_child(std::string_view argument) {
     }
     if (argument == FATAL_STOP_ON_CONTEXT_THREAD) {
         stop_on_context_thread();
+    }
+    if (argument == FATAL_STOP_ON_BLOCKING_THREAD) {
+        stop_on_blocking_thread();
     }
     if (argument == EXIT_PROCESS_WITH_42) {
         std::atexit([] { std::fputs("exit handler ran", stderr); });

@@ -11,6 +11,7 @@ namespace velmorant::testing {
 // instead of running the tests: a stop that a test watches from outside.
 inline constexpr std::string_view FATAL_STOP_ON_MAIN_THREAD = "--fatal-stop";
 inline constexpr std::string_view FATAL_STOP_ON_CONTEXT_THREAD = "--fatal-stop-on-context-thread";
+inline constexpr std::string_view FATAL_STOP_ON_BLOCKING_THREAD = "--fatal-stop-on-blocking-thread";
 // Ends through exit_process with 42, after registering an exit handler.
 inline constexpr std::string_view EXIT_PROCESS_WITH_42 = "--exit-process-42";
 inline constexpr const char* FATAL_STOP_MESSAGE = "broken invariant in a child";

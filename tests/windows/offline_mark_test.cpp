@@ -47,7 +47,7 @@ fs::path created_folder(const fs::path& folder) {
 // The commands' own operations, on a roaming folder of the test's own.
 class OfflineMark : public ::testing::Test {
   protected:
-    shell::AppHandle app() const { return {&config_, nullptr}; }
+    shell::AppHandle app() const { return {config_.identifier, nullptr}; }
     bool is_ready() const { return is_offline_ready(app()); }
     std::optional<std::string> set_ready(bool ready) const {
         return set_offline_ready(app(), ready);

@@ -48,15 +48,12 @@ TEST(ThreadName, IsMainOnTheMainThreadElseTheDescriptionOrUnnamed) {
                                        [&] { unnamed = platform::current_thread_name(); });
     EXPECT_EQ(unnamed, "<unnamed>");
 
-    using SetThreadDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PCWSTR);
-    auto set_description =
-        platform::windows::kernel32_function<SetThreadDescriptionFunction>("SetThreadDescription");
-    if (set_description == nullptr) {
+    if (platform::windows::kernel32_function<void (*)()>("SetThreadDescription") == nullptr) {
         GTEST_SKIP() << "this system has no thread descriptions";
     }
     std::string named;
     platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE, [&] {
-        set_description(GetCurrentThread(), L"contexte \u00e9t\u00e9");
+        platform::set_current_thread_name("contexte \xc3\xa9t\xc3\xa9");
         named = platform::current_thread_name();
     });
     EXPECT_EQ(named, "contexte \xc3\xa9t\xc3\xa9");
@@ -73,6 +70,7 @@ TEST(ProcessEnd, FatalStopWritesOneReportAndFastFails) {
     const Case cases[] = {
         {testing::FATAL_STOP_ON_MAIN_THREAD, "main"},
         {testing::FATAL_STOP_ON_CONTEXT_THREAD, "<unnamed>"},
+        {testing::FATAL_STOP_ON_BLOCKING_THREAD, "velmorant-block"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.argument);

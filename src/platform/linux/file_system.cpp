@@ -65,6 +65,18 @@ int fill_and_close(int fd, std::string_view contents) {
     return code;
 }
 
+// Makes a rename in `folder` reach the disk: until the folder itself is
+// synced, a power cut can bring back its old entry.
+int sync_folder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int code = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return code;
+}
+
 }  // namespace
 
 std::optional<std::string> create_folder_tree(const std::filesystem::path& folder) {
@@ -89,6 +101,9 @@ std::optional<std::string> replace_file_contents(const std::filesystem::path& fi
     if (code != 0) {
         ::unlink(temporary.c_str());
         return system_error_text(code);
+    }
+    if (int synced = sync_folder(file.parent_path())) {
+        return system_error_text(synced);
     }
     return std::nullopt;
 }

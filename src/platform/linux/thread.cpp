@@ -57,6 +57,10 @@ std::string current_thread_name() {
     return name;
 }
 
+void set_current_thread_name(const std::string& name) {
+    pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
+}
+
 void exit_process(int code) {
     std::_Exit(code);
 }

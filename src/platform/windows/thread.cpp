@@ -74,6 +74,17 @@ std::string current_thread_name() {
     return name.empty() ? "<unnamed>" : name;
 }
 
+// winpthreads keeps its own names, which the system never sees; the thread's
+// description is what reports and debuggers read.
+void set_current_thread_name(const std::string& name) {
+    using SetThreadDescriptionFunction = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+    static const auto set_description =
+        windows::kernel32_function<SetThreadDescriptionFunction>("SetThreadDescription");
+    if (set_description != nullptr) {
+        set_description(GetCurrentThread(), windows::to_wide(name).c_str());
+    }
+}
+
 void exit_process(int code) {
     ExitProcess(static_cast<UINT>(code));
 }

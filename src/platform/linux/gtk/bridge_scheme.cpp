@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "builtin_operations.hpp"
@@ -26,8 +27,9 @@ std::optional<std::string_view> header(WebKitURISchemeRequest* request, std::str
     return value;
 }
 
-// The body arrives whole in memory, so reading it does not block.
-std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
+// The body arrives whole in memory, so reading it does not block. A read that
+// fails gives the engine's message instead of a body cut short.
+std::variant<std::vector<std::uint8_t>, std::string> read_body(WebKitURISchemeRequest* request) {
     std::vector<std::uint8_t> body;
     GObjectRef<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
     if (!stream) {
@@ -35,27 +37,35 @@ std::vector<std::uint8_t> read_body(WebKitURISchemeRequest* request) {
     }
     std::uint8_t chunk[16384];
     gsize read = 0;
-    while (g_input_stream_read_all(stream.get(), chunk, sizeof chunk, &read, nullptr, nullptr) &&
+    GError* error = nullptr;
+    while (g_input_stream_read_all(stream.get(), chunk, sizeof chunk, &read, nullptr, &error) &&
            read > 0) {
         body.insert(body.end(), chunk, chunk + read);
+    }
+    if (error) {
+        std::string message = std::string("the call's body cannot be read: ") + error->message;
+        g_error_free(error);
+        return message;
     }
     return body;
 }
 
-std::string_view content_type(WebKitURISchemeRequest* request) {
-    return header(request, "Content-Type").value_or("");
+void answer_now(WebKitURISchemeRequest* request, const shell::Answer& answer,
+                std::string_view origin) {
+    finish_request(request, encode_answer(answer, std::string(origin)));
 }
 
 void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name,
              std::string origin) {
-    auto payload = shell::read_payload(content_type(request), read_body(request));
-    if (auto* failure = std::get_if<std::string>(&payload)) {
-        finish_request(request, encode_answer(shell::Answer::fail(*failure), origin));
+    auto body = read_body(request);
+    if (auto* failure = std::get_if<std::string>(&body)) {
+        answer_now(request, shell::Answer::fail(*failure), origin);
         return;
     }
-    shell::hand_to_handler(
-        bridge.handler, {std::move(name), std::get<shell::Payload>(std::move(payload)), bridge.app,
-                         responder_for(request, std::move(origin))});
+    shell::CallBody call_body{std::string(header(request, "Content-Type").value_or("")),
+                              std::get<std::vector<std::uint8_t>>(std::move(body))};
+    shell::hand_to_handler(bridge.handler, {std::move(name), std::move(call_body), bridge.app,
+                                            responder_for(request, std::move(origin))});
 }
 
 constexpr const char* LABEL_KEY = "velmorant-label";
@@ -67,11 +77,6 @@ std::string_view label_of(WebKitURISchemeRequest* request) {
     return label ? label : "";
 }
 
-void answer_now(WebKitURISchemeRequest* request, const shell::Answer& answer,
-                std::string_view origin) {
-    finish_request(request, encode_answer(answer, std::string(origin)));
-}
-
 // The calling page is the Origin header that the engine set on the request,
 // never anything its script sends. A dropped call is left unfinished: the
 // engine keeps its load pending until the page goes, so the page waits for
@@ -79,7 +84,8 @@ void answer_now(WebKitURISchemeRequest* request, const shell::Answer& answer,
 void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
     auto& bridge = *static_cast<Bridge*>(data);
     const std::string_view origin = header(request, "Origin").value_or("");
-    std::string name = shell::command_name_from_path(webkit_uri_scheme_request_get_path(request));
+    std::string name =
+        shell::command_name_from_header(header(request, shell::COMMAND_HEADER).value_or(""));
     const std::string_view label = label_of(request);
     const IncomingCall call{name, header(request, shell::INVOKE_KEY_HEADER).value_or(""), origin,
                             label, label};

@@ -20,13 +20,12 @@ using Kind = shell::ShellEvent::Kind;
 
 class GtkApplication : public shell::Application {
   public:
-    GtkApplication(ApplicationContext context, shell::ManagedState state,
+    GtkApplication(ApplicationContext context, std::shared_ptr<const shell::ManagedState> state,
                    shell::InvokeHandler handler, std::string invoke_key)
         : context_(std::move(context)),
-          state_(std::move(state)),
           authority_(std::move(context_.permissions)),
           bridge_{std::move(invoke_key), std::move(handler),
-                  shell::AppHandle(&context_.config, &state_), &authority_} {}
+                  shell::AppHandle(context_.config.identifier, std::move(state)), &authority_} {}
 
     // The windows are made by the loop's first work, so none exists before
     // the loop runs.
@@ -95,7 +94,6 @@ class GtkApplication : public shell::Application {
     }
 
     ApplicationContext context_;
-    shell::ManagedState state_;
     GuardedAuthority authority_;
     Bridge bridge_;
     shell::EventCallback on_event_;

@@ -10,13 +10,21 @@ namespace velmorant::gtk {
 
 namespace {
 
+void finish_with_error(WebKitURISchemeRequest* request, shell::AssetError failure) {
+    GError* error =
+        failure == shell::AssetError::Missing
+            ? g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found")
+            : g_error_new_literal(G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "packaged file damaged");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+}
+
 void on_local_request(WebKitURISchemeRequest* request, gpointer data) {
     const auto& assets = *static_cast<const shell::AssetTable*>(data);
-    auto found = shell::lookup_asset(assets, webkit_uri_scheme_request_get_path(request));
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    auto found = shell::lookup_asset(assets, path ? path : "");
     if (!found) {
-        GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
-        webkit_uri_scheme_request_finish_error(request, error);
-        g_error_free(error);
+        finish_with_error(request, found.error());
         return;
     }
     auto size = static_cast<gint64>(found->body.size());

@@ -1,0 +1,31 @@
+#include "shell/call_body.hpp"
+
+#include "json/reader.hpp"
+#include "json/writer.hpp"
+
+namespace velmorant::shell {
+
+CallBody CallBody::of(const Payload& payload) {
+    if (const auto* raw = std::get_if<RawBytes>(&payload)) {
+        return {std::string(BYTES_CONTENT_TYPE), raw->bytes};
+    }
+    std::string text = json::write(std::get<json::Value>(payload));
+    return {"application/json", {text.begin(), text.end()}};
+}
+
+std::variant<Payload, std::string> CallBody::read() const {
+    if (content_type == BYTES_CONTENT_TYPE) {
+        return Payload(RawBytes{bytes});
+    }
+    if (bytes.empty()) {
+        return Payload(json::Value(json::Object{}));
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    auto read = json::read(text);
+    if (auto* error = std::get_if<json::ReadError>(&read)) {
+        return "invalid JSON arguments: " + error->to_string();
+    }
+    return Payload(std::get<json::Value>(std::move(read)));
+}
+
+}  // namespace velmorant::shell
