@@ -1,6 +1,6 @@
 #include "json/string_reader.hpp"
 
-#include "hex_digit.hpp"
+#include "base/hex_digit.hpp"
 
 namespace velmorant::json::detail {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "window_icon.hpp"
+#include "platform/window_icon.hpp"
 
 namespace velmorant::platform {
 

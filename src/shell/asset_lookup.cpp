@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "url_percent_encoding.hpp"
+#include "url/percent_encoding.hpp"
 
 namespace velmorant::shell {
 

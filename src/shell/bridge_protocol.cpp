@@ -1,7 +1,7 @@
 #include "shell/bridge_protocol.hpp"
 
 #include "json/writer.hpp"
-#include "url_percent_encoding.hpp"
+#include "url/percent_encoding.hpp"
 
 namespace velmorant::shell {
 

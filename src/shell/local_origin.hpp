@@ -1,12 +1,20 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace velmorant::shell {
 
-// The packaged files are served under this scheme and host; pages loaded from
-// there are the shell's own.
+// Where a shell serves the packaged start page: the schemes and the host name
+// of its local origin. Pages loaded from there are the shell's own.
+struct LocalOrigin {
+    std::span<const std::string_view> schemes;
+    std::string_view host;
+};
+
+// The engine here cannot serve http for a host of its own, so the packaged
+// files are served under a scheme of the shell's.
 inline constexpr std::string_view LOCAL_SCHEME = "velmorant";
 inline constexpr std::string_view LOCAL_ORIGIN = "velmorant://localhost";
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <typeindex>
 
-#include "fatal_stop.hpp"
+#include "platform/fatal_stop.hpp"
 
 namespace velmorant::shell {
 

@@ -2,12 +2,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
-#include "app_context.hpp"
+#include "platform/window_icon.hpp"
+#include "shell/asset_table.hpp"
 #include "shell/call.hpp"
+#include "shell/call_gate.hpp"
+#include "shell/local_origin.hpp"
 #include "shell/managed_state.hpp"
+#include "shell/window_settings.hpp"
 
 namespace velmorant::shell {
 
@@ -23,6 +29,26 @@ using EventCallback = std::function<void(const ShellEvent&)>;
 
 struct BuildError {
     std::string message;
+};
+
+// Test builds only: a certificate that the web view trusts for these hosts
+// alone (a host may carry a port, which does not count).
+struct TrustedCertificate {
+    std::string file;
+    std::vector<std::string> hosts;
+};
+
+// What the program gives the shell to build its application from; the
+// shell owns it from then on.
+struct ShellSetup {
+    // Names the folders of the web view's data.
+    std::string identifier;
+    std::vector<WindowSettings> windows;
+    AssetTable assets;
+    // Without one the windows show the system's own icon.
+    std::optional<WindowIcon> default_window_icon;
+    std::shared_ptr<const CallGate> gate;
+    std::optional<TrustedCertificate> test_certificate;
 };
 
 class Application {
@@ -44,8 +70,10 @@ class ApplicationBuilder {
     void set_invoke_handler(InvokeHandler handler) { handler_ = std::move(handler); }
     // The per-run key every bridge call must carry; made when the builder is.
     const std::string& invoke_key() const { return invoke_key_; }
+    // Where this shell serves the packaged files.
+    virtual LocalOrigin local_origin() const = 0;
 
-    virtual BuildResult build(ApplicationContext context) = 0;
+    virtual BuildResult build(ShellSetup setup) = 0;
 
   protected:
     ApplicationBuilder();

@@ -11,12 +11,14 @@
 #include <mutex>
 #include <thread>
 
-#include "app_context.hpp"
-#include "command_registry.hpp"
+#include "app/app_context.hpp"
+#include "app/program_commands.hpp"
+#include "app/shell_setup.hpp"
+#include "commands/command_registry.hpp"
+#include "commands/task_command.hpp"
 #include "platform/thread.hpp"
 #include "shell/packaged_assets.hpp"
 #include "shell/webview_shell.hpp"
-#include "task_command.hpp"
 #include "updater/pending_update.hpp"
 
 namespace {
@@ -121,7 +123,7 @@ int main() {
     ApplicationContext context = build_app_context(shell::make_packaged_assets());
     context.default_window_icon = red_icon();
     builder->managed_state().manage(std::make_shared<updater::PendingUpdate>());
-    auto built = builder->build(std::move(context));
+    auto built = builder->build(make_shell_setup(std::move(context), *builder));
     auto application = std::get<std::unique_ptr<shell::Application>>(std::move(built));
     int code = application->run([](const shell::ShellEvent&) {});
     end_application(std::move(application));

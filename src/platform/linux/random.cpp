@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "fatal_stop.hpp"
+#include "platform/fatal_stop.hpp"
 #include "platform/system_error.hpp"
 
 namespace velmorant::platform {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "window_icon.hpp"
+#include "platform/window_icon.hpp"
 
 namespace velmorant::platform::windows {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "fatal_stop.hpp"
+#include "platform/fatal_stop.hpp"
 #include "platform/windows/system_function.hpp"
 
 namespace velmorant::platform {

@@ -1,0 +1,5 @@
+#include "app/run_application.hpp"
+
+int main() {
+    velmorant::run_application();
+}

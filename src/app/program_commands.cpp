@@ -1,0 +1,29 @@
+#include "app/program_commands.hpp"
+
+#include "commands/app_version_command.hpp"
+#include "offline/offline_mark_commands.hpp"
+
+namespace velmorant {
+
+namespace {
+
+CommandRegistry make_command_registry() {
+    CommandRegistry registry;
+    registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
+    registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
+    registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
+    return registry;
+}
+
+}  // namespace
+
+const CommandRegistry& command_registry() {
+    static const CommandRegistry registry = make_command_registry();
+    return registry;
+}
+
+bool dispatch_command(shell::CommandCall& call) {
+    return command_registry().dispatch(call);
+}
+
+}  // namespace velmorant

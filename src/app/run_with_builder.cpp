@@ -1,0 +1,41 @@
+#include "app/run_with_builder.hpp"
+
+#include <memory>
+#include <optional>
+
+#include "app/program_commands.hpp"
+#include "app/shell_setup.hpp"
+#include "platform/fatal_stop.hpp"
+#include "platform/thread.hpp"
+#include "shell/packaged_assets.hpp"
+#include "updater/pending_update.hpp"
+
+namespace velmorant {
+
+namespace {
+
+ApplicationContext build_context_on_own_thread(shell::AssetTable assets) {
+    std::optional<ApplicationContext> context;
+    auto failure = platform::run_on_thread_with_stack(
+        CONTEXT_THREAD_STACK_SIZE, [&] { context.emplace(build_app_context(std::move(assets))); });
+    if (failure) {
+        VELMORANT_FATAL("unable to create thread with 8MiB stack: " + *failure);
+    }
+    return std::move(*context);
+}
+
+}  // namespace
+
+int run_with_builder(shell::ApplicationBuilder& builder) {
+    builder.managed_state().manage(std::make_shared<updater::PendingUpdate>());
+    builder.set_invoke_handler(dispatch_command);
+    ApplicationContext context = build_context_on_own_thread(shell::make_packaged_assets());
+    shell::BuildResult built = builder.build(make_shell_setup(std::move(context), builder));
+    if (auto* error = std::get_if<shell::BuildError>(&built)) {
+        VELMORANT_FATAL("erreur au lancement de Velmorant: " + error->message);
+    }
+    auto& application = *std::get<std::unique_ptr<shell::Application>>(built);
+    return application.run([](const shell::ShellEvent&) {});
+}
+
+}  // namespace velmorant

@@ -1,9 +1,0 @@
-#include "app_version_command.hpp"
-
-namespace velmorant {
-
-shell::Answer app_version_command(const shell::CommandCall&) {
-    return shell::Answer::success(APP_VERSION_ANSWER);
-}
-
-}  // namespace velmorant

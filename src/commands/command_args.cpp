@@ -1,0 +1,123 @@
+#include "commands/command_args.hpp"
+
+#include "commands/value_naming.hpp"
+
+namespace velmorant {
+
+namespace {
+
+std::string invalid_type(const json::Value& value, std::string_view expected) {
+    return "invalid type: " + name_refused_value(value) + ", expected " + std::string(expected);
+}
+
+template <typename Integer>
+std::string invalid_integer(Integer value, std::string_view expected) {
+    return "invalid value: integer `" + std::to_string(value) + "`, expected " +
+           std::string(expected);
+}
+
+// An integer's refusal when it lies outside 0..max, else none.
+std::optional<std::string> out_of_range(const json::Value& value, std::uint64_t max,
+                                        std::string_view expected) {
+    if (value.is_signed()) {
+        return invalid_integer(value.as_signed(), expected);
+    }
+    if (value.as_unsigned() > max) {
+        return invalid_integer(value.as_unsigned(), expected);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Refusal ArgumentReader::refuse(std::string_view key, const std::string& reason) const {
+    return {"invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + reason};
+}
+
+Refusal ArgumentReader::missing(std::string_view key) const {
+    return refuse(key, "command " + command_ + " missing required key " + std::string(key));
+}
+
+Decoded<const json::Value*> ArgumentReader::lookup(std::string_view key) const {
+    if (std::holds_alternative<shell::RawBytes>(payload_)) {
+        return refuse(key, "command " + command_ + " expected a value for key " + std::string(key) +
+                               " but the IPC call used a bytes payload");
+    }
+    return std::get<json::Value>(payload_).find(key);
+}
+
+Decoded<const json::Value*> ArgumentReader::required(std::string_view key) const {
+    auto found = lookup(key);
+    if (std::holds_alternative<const json::Value*>(found) &&
+        std::get<const json::Value*>(found) == nullptr) {
+        return missing(key);
+    }
+    return found;
+}
+
+Decoded<bool> ArgumentReader::boolean(std::string_view key) const {
+    auto found = required(key);
+    if (auto* refusal = std::get_if<Refusal>(&found)) {
+        return *refusal;
+    }
+    const json::Value* value = std::get<const json::Value*>(found);
+    if (!value->is_bool()) {
+        return refuse(key, invalid_type(*value, "a boolean"));
+    }
+    return value->as_bool();
+}
+
+Decoded<std::string> ArgumentReader::text(std::string_view key) const {
+    auto found = required(key);
+    if (auto* refusal = std::get_if<Refusal>(&found)) {
+        return *refusal;
+    }
+    const json::Value* value = std::get<const json::Value*>(found);
+    if (!value->is_string()) {
+        return refuse(key, invalid_type(*value, "a string"));
+    }
+    return value->as_string();
+}
+
+Decoded<std::optional<std::uint16_t>> ArgumentReader::optional_port(std::string_view key) const {
+    auto found = lookup(key);
+    if (auto* refusal = std::get_if<Refusal>(&found)) {
+        return *refusal;
+    }
+    const json::Value* value = std::get<const json::Value*>(found);
+    if (value == nullptr || value->is_null()) {
+        return std::optional<std::uint16_t>{};
+    }
+    if (!value->is_integer()) {
+        return refuse(key, invalid_type(*value, "u16"));
+    }
+    if (auto reason = out_of_range(*value, 65535, "u16")) {
+        return refuse(key, *reason);
+    }
+    return std::optional<std::uint16_t>{static_cast<std::uint16_t>(value->as_unsigned())};
+}
+
+Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes(std::string_view key) const {
+    auto found = required(key);
+    if (auto* refusal = std::get_if<Refusal>(&found)) {
+        return *refusal;
+    }
+    const json::Value* value = std::get<const json::Value*>(found);
+    if (!value->is_array()) {
+        return refuse(key, invalid_type(*value, "a sequence"));
+    }
+    std::vector<std::uint8_t> data;
+    data.reserve(value->as_array().size());
+    for (const json::Value& element : value->as_array()) {
+        if (!element.is_integer()) {
+            return refuse(key, invalid_type(element, "u8"));
+        }
+        if (auto reason = out_of_range(element, 255, "u8")) {
+            return refuse(key, *reason);
+        }
+        data.push_back(static_cast<std::uint8_t>(element.as_unsigned()));
+    }
+    return data;
+}
+
+}  // namespace velmorant

@@ -1,0 +1,69 @@
+#include "commands/task_command.hpp"
+
+#include <exception>
+#include <memory>
+
+#include "runtime/task_runtime.hpp"
+
+namespace velmorant {
+
+namespace {
+
+// The failure text of the exception being handled, for the call of `command`.
+std::string escaped_failure(const std::string& command) {
+    std::string head = "command " + command + " failed: ";
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return head + error.what();
+    } catch (...) {
+        return head + "unknown error";
+    }
+}
+
+// The body to run, or the answer that ends the call before it.
+std::variant<TaskBody, shell::Answer> prepare(const TaskCommand& command,
+                                              const shell::CommandCall& call) {
+    try {
+        auto payload = call.body.read();
+        if (auto* failure = std::get_if<std::string>(&payload)) {
+            return shell::Answer::fail(*failure);
+        }
+        auto decoded = command(std::get<shell::Payload>(payload), call.app);
+        if (auto* refusal = std::get_if<Refusal>(&decoded)) {
+            return shell::Answer::fail(refusal->text);
+        }
+        return std::get<TaskBody>(std::move(decoded));
+    } catch (...) {
+        return shell::Answer::fail(escaped_failure(call.name));
+    }
+}
+
+void run_body(const TaskBody& body, const std::string& command, shell::Answer& answer) {
+    try {
+        answer = body();
+    } catch (...) {
+        answer = shell::Answer::fail(escaped_failure(command));
+    }
+}
+
+}  // namespace
+
+void start_task(const TaskCommand& command, shell::CommandCall& call) {
+    auto& runtime = shell::TaskRuntime::instance();
+    runtime.spawn([&runtime, command, call = std::move(call)] {
+        auto ready = prepare(command, call);
+        if (auto* answer = std::get_if<shell::Answer>(&ready)) {
+            call.responder.respond(std::move(*answer));
+            return;
+        }
+        auto answer = std::make_shared<shell::Answer>();
+        runtime.spawn_blocking(
+            [answer, body = std::get<TaskBody>(std::move(ready)), name = call.name] {
+                run_body(body, name, *answer);
+            },
+            [answer, responder = call.responder] { responder.respond(std::move(*answer)); });
+    });
+}
+
+}  // namespace velmorant

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <variant>
+
+#include "commands/command_args.hpp"
+#include "shell/call.hpp"
+
+namespace velmorant {
+
+// A body, ready to run on a blocking thread with its decoded arguments.
+using TaskBody = std::function<shell::Answer()>;
+// Decodes a task command's arguments on a worker thread: the body, or the
+// refusal that answers the call instead.
+using TaskCommand =
+    std::function<std::variant<TaskBody, Refusal>(const shell::Payload&, const shell::AppHandle&)>;
+
+// Starts `call` as a task and returns at once: a worker thread reads and
+// decodes its arguments, a blocking thread runs the body, and the call is
+// answered with what the body gives. Nothing waits for the task, cancels it
+// or limits its time; an exception that escapes answers the call with a
+// failure text instead of ending the process.
+void start_task(const TaskCommand& command, shell::CommandCall& call);
+
+}  // namespace velmorant

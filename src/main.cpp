@@ -1,5 +1,0 @@
-#include "run_application.hpp"
-
-int main() {
-    velmorant::run_application();
-}

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "app/program_commands.hpp"
+#include "commands/command_registry.hpp"
+#include "support/headless_invoke.hpp"
+
+namespace velmorant {
+namespace {
+
+using shell::Answer;
+using testing::invoke;
+
+TEST(CommandMatching, ComparesWholeNamesExactly) {
+    struct Case {
+        std::string_view name;
+        std::optional<CommandId> id;
+    };
+    const Case cases[] = {
+        {"app_version", CommandId::AppVersion},
+        {"check_update", CommandId::CheckUpdate},
+        {"install_update", CommandId::InstallUpdate},
+        {"is_offline_ready", CommandId::IsOfflineReady},
+        {"set_offline_ready", CommandId::SetOfflineReady},
+        {"list_printers", CommandId::ListPrinters},
+        {"print_raw_printer", CommandId::PrintRawPrinter},
+        {"print_raw_tcp", CommandId::PrintRawTcp},
+        {"App_Version", std::nullopt},
+        {"app_version ", std::nullopt},
+        {"app_versio", std::nullopt},
+        {" app_version", std::nullopt},
+        {"print_raw_tcpx", std::nullopt},
+        {"print_raw_xxxxx", std::nullopt},  // 15 characters: no command has that length
+        {"plugin:app|version", std::nullopt},
+        {"", std::nullopt},
+        {std::string_view("app_version\0", 12), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(match_command(c.name), c.id);
+    }
+}
+
+TEST(CommandMatching, EveryCommandHasANameThatMatchesItAlone) {
+    EXPECT_EQ(COMMAND_COUNT, 8u);
+    for (std::size_t i = 0; i < COMMAND_COUNT; ++i) {
+        auto id = static_cast<CommandId>(i);
+        EXPECT_EQ(match_command(command_name(id)), id) << command_name(id);
+    }
+}
+
+TEST(CommandRegistry, UnknownNamesAreLeftToTheShell) {
+    for (const char* name :
+         {"App_Version", "app_versio", "print_raw_xxxxx", "nothing", ".", ".."}) {
+        SCOPED_TRACE(name);
+        auto answer = invoke(dispatch_command, name);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, Answer::fail(std::string("Command ") + name + " not found"));
+    }
+}
+
+TEST(CommandRegistry, AppVersionAnswersWhateverThePayload) {
+    const shell::Payload payloads[] = {
+        json::Value(json::Object{}),    json::Value(nullptr),
+        json::Value(json::Array{1, 2}), json::Value(json::Object{{"ready", "x"}}),
+        shell::RawBytes{{0, 1, 2}},
+    };
+    for (const auto& payload : payloads) {
+        auto answer = invoke(dispatch_command, "app_version", payload);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, Answer::success("0.3.0"));
+    }
+}
+
+// A body the JSON reader refuses: a lone surrogate.
+shell::CallBody unreadable_body() {
+    std::string text = R"({"s":"\ud800"})";
+    return {"application/json", {text.begin(), text.end()}};
+}
+
+// Only a command that reads its arguments reads the payload.
+TEST(CommandRegistry, MatchesTheNameBeforeReadingThePayload) {
+    auto version = invoke(dispatch_command, "app_version", unreadable_body());
+    ASSERT_TRUE(version);
+    EXPECT_EQ(*version, Answer::success("0.3.0"));
+
+    auto unknown = invoke(dispatch_command, "nothing", unreadable_body());
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(*unknown, Answer::fail("Command nothing not found"));
+
+    auto reads = invoke(dispatch_command, "set_offline_ready", unreadable_body());
+    ASSERT_TRUE(reads);
+    EXPECT_EQ(reads->failure,
+              "invalid JSON arguments: unexpected end of hex escape at line 1 column 13");
+}
+
+// A body that records where it ran and waits until both bodies have started,
+// so the test only passes when they run side by side.
+struct Rendezvous {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;
+
+    bool meet() {
+        std::unique_lock lock(mutex);
+        ++started;
+        changed.notify_all();
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return started >= 2; });
+    }
+};
+
+TEST(CommandRegistry, TaskBodiesRunSideBySideOffTheMainThread) {
+    const auto main_thread = std::this_thread::get_id();
+    Rendezvous rendezvous;
+    std::atomic<bool> decoded_off_main{true};
+    std::atomic<bool> ran_off_main{true};
+
+    CommandRegistry registry;
+    registry.add(CommandId::ListPrinters,
+                 TaskCommand([&](const shell::Payload&,
+                                 const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+                     decoded_off_main =
+                         decoded_off_main && std::this_thread::get_id() != main_thread;
+                     return TaskBody([&] {
+                         ran_off_main = ran_off_main && std::this_thread::get_id() != main_thread;
+                         return Answer::success(rendezvous.meet());
+                     });
+                 }));
+    shell::InvokeHandler handler = [&](shell::CommandCall& call) {
+        return registry.dispatch(call);
+    };
+
+    std::optional<Answer> first;
+    std::thread other([&] { first = invoke(handler, "list_printers"); });
+    auto second = invoke(handler, "list_printers");
+    other.join();
+
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(*first, Answer::success(true));
+    EXPECT_EQ(*second, Answer::success(true));
+    EXPECT_TRUE(decoded_off_main);
+    EXPECT_TRUE(ran_off_main);
+}
+
+TEST(CommandRegistry, TaskRefusalAnswersWithoutRunningTheBody) {
+    std::atomic<bool> body_ran{false};
+    CommandRegistry registry;
+    registry.add(CommandId::PrintRawTcp,
+                 TaskCommand([&](const shell::Payload& payload,
+                                 const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+                     auto host = ArgumentReader("print_raw_tcp", payload).text("host");
+                     if (auto* refusal = std::get_if<Refusal>(&host)) {
+                         return *refusal;
+                     }
+                     return TaskBody([&] {
+                         body_ran = true;
+                         return Answer::success(nullptr);
+                     });
+                 }));
+    shell::InvokeHandler handler = [&](shell::CommandCall& call) {
+        return registry.dispatch(call);
+    };
+
+    auto answer = invoke(handler, "print_raw_tcp", json::Value(json::Object{{"host", 1}}));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, Answer::fail("invalid args `host` for command `print_raw_tcp`: invalid "
+                                    "type: integer `1`, expected a string"));
+    EXPECT_FALSE(body_ran);
+}
+
+// A registry whose list_printers runs `command`.
+shell::InvokeHandler handler_running(TaskCommand command) {
+    auto registry = std::make_shared<CommandRegistry>();
+    registry->add(CommandId::ListPrinters, std::move(command));
+    return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
+}
+
+TEST(CommandRegistry, TaskReadsThePayloadOnlyOnItsWorkerThread) {
+    std::atomic<bool> decoded{false};
+    auto handler = handler_running(
+        [&](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+            decoded = true;
+            return TaskBody([] { return Answer::success(nullptr); });
+        });
+    auto answer = invoke(handler, "list_printers", unreadable_body());
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->failure.starts_with("invalid JSON arguments: ")) << answer->failure;
+    EXPECT_FALSE(decoded);
+}
+
+TEST(CommandRegistry, AnExceptionAnswersTheCallAndTheProcessGoesOn) {
+    const std::pair<const char*, TaskCommand> cases[] = {
+        {"command list_printers failed: spooler gone",
+         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+             return TaskBody([]() -> Answer { throw std::runtime_error("spooler gone"); });
+         }},
+        {"command list_printers failed: decoding gone",
+         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+             throw std::runtime_error("decoding gone");
+         }},
+        {"command list_printers failed: unknown error",
+         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+             return TaskBody([]() -> Answer { throw 42; });
+         }},
+    };
+    for (const auto& [text, command] : cases) {
+        SCOPED_TRACE(text);
+        auto answer = invoke(handler_running(command), "list_printers");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, Answer::fail(text));
+    }
+    auto after = invoke(dispatch_command, "app_version");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, Answer::success("0.3.0"));
+}
+
+}  // namespace
+}  // namespace velmorant

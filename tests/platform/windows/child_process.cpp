@@ -1,0 +1,102 @@
+#include "windows/child_process.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/run_with_builder.hpp"
+#include "platform/fatal_stop.hpp"
+#include "platform/thread.hpp"
+#include "runtime/task_runtime.hpp"
+#include "windows/scratch_folder.hpp"
+
+namespace velmorant::testing {
+
+namespace {
+
+std::wstring this_program() {
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    path.resize(length);
+    return path;
+}
+
+std::string file_contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// As start-up builds the context: the main thread waits for the context
+// thread and would go on afterwards.
+[[noreturn]] void stop_on_context_thread() {
+    platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE,
+                                       [] { fatal_stop(FATAL_STOP_MESSAGE); });
+    std::fputs(MAIN_THREAD_RESUMED, stderr);
+    std::fflush(stderr);
+    platform::exit_process(0);
+}
+
+// As a command's body stops on the task runtime's blocking pool.
+[[noreturn]] void stop_on_blocking_thread() {
+    shell::TaskRuntime::instance().spawn_blocking([] { fatal_stop(FATAL_STOP_MESSAGE); }, [] {});
+    Sleep(INFINITE);
+    platform::exit_process(0);
+}
+
+}  // namespace
+
+void act_as_child(std::string_view argument) {
+    if (argument == FATAL_STOP_ON_MAIN_THREAD) {
+        fatal_stop(FATAL_STOP_MESSAGE);
+    }
+    if (argument == FATAL_STOP_ON_CONTEXT_THREAD) {
+        stop_on_context_thread();
+    }
+    if (argument == FATAL_STOP_ON_BLOCKING_THREAD) {
+        stop_on_blocking_thread();
+    }
+    if (argument == EXIT_PROCESS_WITH_42) {
+        std::atexit([] { std::fputs("exit handler ran", stderr); });
+        platform::exit_process(42);
+    }
+}
+
+ChildRun run_this_program_with(std::string_view argument) {
+    ScratchFolder scratch;
+    const auto error_file = scratch.path() / "stderr.txt";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE error = CreateFileW(error_file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(error, INVALID_HANDLE_VALUE);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = error;
+    startup.hStdError = error;
+    const std::wstring program = this_program();
+    std::wstring command_line =
+        L"\"" + program + L"\" " + std::filesystem::path(std::string(argument)).wstring();
+    PROCESS_INFORMATION process{};
+    BOOL started = CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0,
+                                  nullptr, nullptr, &startup, &process);
+    DWORD start_error = GetLastError();
+    CloseHandle(error);
+    ChildRun run;
+    if (!started) {
+        ADD_FAILURE() << "CreateProcessW failed with " << start_error;
+        return run;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &run.exit_code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.standard_error = file_contents(error_file);
+    return run;
+}
+
+}  // namespace velmorant::testing

@@ -1,0 +1,88 @@
+#include "runtime/thread_pool.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velmorant::shell {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Jobs that record their start and wait until the test lets them end.
+class Gate {
+  public:
+    std::function<void()> job(int number) {
+        return [this, number] {
+            std::unique_lock lock(mutex_);
+            started_.push_back(number);
+            ++running_;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return open_; });
+            --running_;
+            changed_.notify_all();
+        };
+    }
+
+    // True once `count` jobs have started and `running` of them still run.
+    bool wait_for(std::size_t count, int running) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, 10s,
+                                 [&] { return started_.size() == count && running_ == running; });
+    }
+
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+    std::vector<int> started() {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<int> started_;
+    int running_ = 0;
+    bool open_ = false;
+};
+
+TEST(ThreadPool, GrowsToItsCapAndFurtherJobsWaitInOrder) {
+    Gate gate;
+    ThreadPool pool({"test-pool", 0, 3, 10s});
+    for (int number = 0; number < 7; ++number) {
+        pool.submit(gate.job(number));
+    }
+    ASSERT_TRUE(gate.wait_for(3, 3));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(gate.started().size(), 3u) << "a job started beyond the cap";
+    gate.open();
+    ASSERT_TRUE(gate.wait_for(7, 0));
+    auto started = gate.started();
+    EXPECT_EQ(std::vector<int>(started.begin() + 3, started.end()), (std::vector<int>{3, 4, 5, 6}));
+}
+
+// The pool's threads own what they use: jobs still queued when the pool goes
+// run to their end instead of touching a destroyed queue.
+TEST(ThreadPool, JobsOutliveThePool) {
+    Gate gate;
+    {
+        ThreadPool pool({"test-pool", 0, 1, 10s});
+        pool.submit(gate.job(0));
+        pool.submit(gate.job(1));
+        ASSERT_TRUE(gate.wait_for(1, 1));
+    }
+    gate.open();
+    EXPECT_TRUE(gate.wait_for(2, 0));
+}
+
+}  // namespace
+}  // namespace velmorant::shell

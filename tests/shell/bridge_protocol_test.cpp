@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/bridge_protocol.hpp"
+#include "shell/call_body.hpp"
+#include "shell/local_origin.hpp"
+
+namespace velmorant::shell {
+namespace {
+
+std::vector<std::uint8_t> bytes(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+TEST(BridgeRequest, CommandNameIsThePercentDecodedHeader) {
+    struct Case {
+        std::string_view header;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"app_version", "app_version"},
+        {"plugin%3Awindow%7Ctitle", "plugin:window|title"},
+        {"plugin%3awindow%7ctitle", "plugin:window|title"},
+        {"%C3%A9t%C3%A9", "\xC3\xA9t\xC3\xA9"},
+        {".", "."},
+        {"..", ".."},
+        {"%2E%2E", ".."},
+        {"a%2Fb", "a/b"},
+        {"a%2", "a%2"},
+        {"a%", "a%"},
+        {"%zz%4", "%zz%4"},
+        {"%2541", "%41"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(command_name_from_header(c.header), c.name) << c.header;
+    }
+}
+
+TEST(BridgeRequest, PayloadFollowsTheContentType) {
+    auto raw = CallBody{std::string(BYTES_CONTENT_TYPE), bytes("{\"a\":1}")}.read();
+    ASSERT_TRUE(std::holds_alternative<Payload>(raw));
+    const auto& payload = std::get<Payload>(raw);
+    ASSERT_TRUE(std::holds_alternative<RawBytes>(payload));
+    EXPECT_EQ(std::get<RawBytes>(payload).bytes, bytes("{\"a\":1}"));
+
+    struct Case {
+        std::string_view body;
+        json::Value value;
+    };
+    const Case cases[] = {
+        {"", json::Object{}},
+        {"{\"ready\":true}", json::Object{{"ready", true}}},
+        {"[1]", json::Array{1}},
+        {"5", 5},
+    };
+    for (const auto& c : cases) {
+        auto read = CallBody{"application/json", bytes(c.body)}.read();
+        ASSERT_TRUE(std::holds_alternative<Payload>(read)) << c.body;
+        EXPECT_EQ(std::get<json::Value>(std::get<Payload>(read)), c.value) << c.body;
+    }
+}
+
+TEST(BridgeRequest, BodyThatIsNotJsonIsRefused) {
+    auto read = CallBody{"application/json", bytes("{\"ready\":")}.read();
+    ASSERT_TRUE(std::holds_alternative<std::string>(read));
+    EXPECT_TRUE(std::get<std::string>(read).starts_with("invalid JSON arguments: "))
+        << std::get<std::string>(read);
+}
+
+TEST(BridgeAnswer, SuccessIsJsonAndFailureIsTheTextItself) {
+    auto ok = encode_answer(Answer::success("0.3.0"), "velmorant://localhost");
+    EXPECT_EQ(ok.status, 200);
+    EXPECT_EQ(ok.content_type, "application/json");
+    EXPECT_EQ(ok.body, "\"0.3.0\"");
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ok.headers, (Headers{{"Access-Control-Allow-Origin", "velmorant://localhost"}}));
+
+    auto failed =
+        encode_answer(Answer::fail("Imprimante « Caisse 1 » introuvable…"), "https://app.example");
+    EXPECT_EQ(failed.status, 400);
+    EXPECT_EQ(failed.content_type, "text/plain; charset=utf-8");
+    EXPECT_EQ(failed.body, "Imprimante « Caisse 1 » introuvable…");
+    EXPECT_EQ(failed.headers, (Headers{{"Access-Control-Allow-Origin", "https://app.example"}}));
+
+    EXPECT_TRUE(encode_answer(Answer::success(nullptr), "").headers.empty());
+    EXPECT_EQ(encode_answer(Answer::success(nullptr), "").body, "null");
+}
+
+TEST(LocalOrigin, StartAddress) {
+    EXPECT_EQ(start_address("index.html"), "velmorant://localhost/index.html");
+    EXPECT_EQ(start_address("/index.html"), "velmorant://localhost/index.html");
+    EXPECT_EQ(start_address("https://app.example/x"), "https://app.example/x");
+}
+
+}  // namespace
+}  // namespace velmorant::shell
