@@ -1,5 +1,6 @@
 #include "platform/linux/gtk/main_window.hpp"
 
+#include "platform/linux/gtk/external_drops.hpp"
 #include "platform/linux/gtk/gobject_ref.hpp"
 #include "shell/local_origin.hpp"
 
@@ -46,6 +47,9 @@ GtkWidget* create_web_view(const WindowSettings& settings, WebKitWebContext* con
                            WebKitUserContentManager* content) {
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
+    if (settings.drag_drop_enabled) {
+        take_external_drops(WEBKIT_WEB_VIEW(view));
+    }
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), shell::start_address(settings.url).c_str());
     return view;
 }
