@@ -171,6 +171,11 @@ class LoopbackServer:
         with self.lock:
             return self.reports.get(check, [None])[-1]
 
+    def reports_of(self, check):
+        """Every report of `check` so far, oldest first."""
+        with self.lock:
+            return list(self.reports.get(check, []))
+
     def wait_for(self, check):
         return wait_until(f'the report "{check}"', lambda: self.report(check))
 
@@ -271,7 +276,11 @@ def run_named_test(tests, options, required=()):
     parser.add_argument("--port", type=int, required=True)
     args = parser.parse_args()
     checks = Checks()
-    tests[args.test](args, checks)
+    try:
+        tests[args.test](args, checks)
+    except Exception:
+        checks.finish()
+        raise
     return checks.finish()
 
 

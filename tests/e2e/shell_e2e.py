@@ -1,6 +1,8 @@
 """End-to-end tests of the program under Xvfb. Usage:
-shell_e2e.py <test> --program P --probe P --port N --cert C --key K --site DIR --wm-delete W"""
+shell_e2e.py <test> --program P --probe P --port N --cert C --key K --site DIR --wm-delete W
+             --drop-probe P --xdnd-drop D"""
 
+import itertools
 import json
 import os
 import subprocess
@@ -200,13 +202,88 @@ def test_probe(args, checks):
                     "Sanitizer" not in written and "runtime error" not in written)
 
 
+# What a page opened by a drop says, wherever it comes from.
+OPENED_BY_DROP = b"""<!doctype html><script>fetch("%s/report", { method: "POST",
+  body: JSON.stringify({ check: "opened_by_drop", href: location.href }) });</script>"""
+
+
+def drop_from_outside(args, xserver, window, uri):
+    """Drops `uri` on the window from another program; what it answered."""
+    run = subprocess.run([args.xdnd_drop, window, uri], capture_output=True, text=True,
+                         env=dict(os.environ, DISPLAY=xserver.display), timeout=180)
+    return run.returncode, run.stdout.splitlines(), run.stderr
+
+
+def beats_on(server, first, after):
+    """The beats of the page that sent `first`, numbered above `after`."""
+    return [beat for beat in server.reports_of("beat")
+            if beat["load"] == first["load"] and beat["n"] > after]
+
+
+def move_until(x, server, check, point):
+    """Moves the pointer to and fro at `point` until the page reports `check`."""
+    offsets = itertools.cycle((0, 4))
+
+    def moved_and_reported():
+        x.run("xdotool", "mousemove", str(point[0] + next(offsets)), str(point[1]))
+        return server.report(check)
+    return wait_until(f'the report "{check}"', moved_and_reported)
+
+
+def drag_article_to_basket(x, window, server):
+    """Drags the page's article onto its basket with the pointer, as a person
+    would."""
+    left, top, _, _ = geometry(x, window)
+    article, basket = (left + 120, top + 100), (left + 480, top + 100)
+    x.run("xdotool", "mousemove", "--sync", *map(str, article))
+    x.run("xdotool", "mousedown", "1")
+    move_until(x, server, "drag_start", (article[0] + 20, article[1]))
+    move_until(x, server, "over_basket", basket)
+    x.run("xdotool", "mouseup", "1")
+    server.wait_for("drop")
+
+
+def test_drop(args, checks):
+    """A file or a link dropped from another program is refused without its
+    data being read, and the page stays the one it was; the page's own drag
+    and drop still works."""
+    opened = OPENED_BY_DROP % f"https://127.0.0.1:{args.port}".encode()
+    with XServer() as x, private_home() as home, \
+            app_host(args, {"/ticket.html": Reply(body=opened)}) as server:
+        ticket = Path(home) / "ticket.html"
+        ticket.write_bytes(opened)
+        with Program(args.drop_probe, x, home) as program:
+            first = server.wait_for("beat")
+            window = program.window()
+            for what, uri in [("file", ticket.as_uri()),
+                              ("link", server.origin + "/ticket.html")]:
+                status, answers, errors = drop_from_outside(args, x, window, uri)
+                checks.equal(f"{what}: drag ended ({errors})", status, 0)
+                checks.equal(f"{what}: the window's answers", answers,
+                             ["status=refused", "finished=refused"])
+                last = server.report("beat")["n"]
+                wait_until(f"the page's beats after the {what}, or another page",
+                           lambda: server.report("opened_by_drop")
+                           or len(beats_on(server, first, last)) >= 5)
+                checks.equal(f"page opened by the {what}", server.report("opened_by_drop"),
+                             None)
+            drag_article_to_basket(x, window, server)
+            checks.equal("drops that reached the page", server.reports_of("drop"),
+                         [{"text": "article-42"}])
+            checks.equal("the page's address", server.report("beat")["href"], first["href"])
+            checks.equal("the page's load", server.report("beat")["load"], first["load"])
+            close_like_a_window_manager(args.wm_delete, x, window)
+            checks.equal("exit status", program.exit_code(), 0)
+
+
 TESTS = {"window": test_window, "bridge": test_bridge, "close": test_close,
-         "probe": test_probe, "no_display": test_no_display}
+         "probe": test_probe, "no_display": test_no_display, "drop": test_drop}
 
 
 def main():
     return run_named_test(
-        TESTS, ("--program", "--probe", "--cert", "--key", "--site", "--wm-delete"))
+        TESTS, ("--program", "--probe", "--cert", "--key", "--site", "--wm-delete",
+                "--drop-probe", "--xdnd-drop"))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "shell/webkitgtk/main_window.hpp"
 
 #include "shell/local_origin.hpp"
+#include "shell/webkitgtk/external_drops.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
 namespace velmorant::gtk {
@@ -46,6 +47,9 @@ GtkWidget* create_web_view(const WindowSettings& settings, WebKitWebContext* con
                            WebKitUserContentManager* content) {
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                               "user-content-manager", content, nullptr));
+    if (settings.drag_drop_enabled) {
+        take_external_drops(WEBKIT_WEB_VIEW(view));
+    }
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), shell::start_address(settings.url).c_str());
     return view;
 }
