@@ -43,7 +43,8 @@ std::optional<AssetResponse> lookup_asset(const AssetTable& assets, std::string_
         "/" + path,
         "/" + path + ".html",
         "/" + path + "/index.html",
-        "/" + std::string(START_PAGE),
+        // Appended: GCC 12 sees a false overlap (-Wrestrict) in "/" + std::string.
+        std::string("/").append(START_PAGE),
     };
     for (const std::string& key : keys) {
         if (auto body = assets.get(key)) {
