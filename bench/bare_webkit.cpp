@@ -2,7 +2,7 @@
 // process sandbox as the shell. One 1280 x 800 window, one web view, the
 // benchmark page served on the same custom scheme as the shell's local
 // origin, and a second custom scheme that answers every request with the
-// constant "0.3.0".
+// program's version, as the shell's app_version does.
 // Usage: bare_webkit <page file> <certificate file> <host it is trusted for>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "base/version.hpp"
 
 namespace {
 
@@ -37,10 +39,10 @@ void serve_page(WebKitURISchemeRequest* request, gpointer) {
     finish(request, page, "text/html", nullptr);
 }
 
-void answer_constant(WebKitURISchemeRequest* request, gpointer) {
+void answer_version(WebKitURISchemeRequest* request, gpointer) {
+    static const std::string answer = std::string("\"").append(velmorant::VERSION_TEXT) + "\"";
     SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-    finish(request, "\"0.3.0\"", "application/json",
-           soup_message_headers_get_one(headers, "Origin"));
+    finish(request, answer, "application/json", soup_message_headers_get_one(headers, "Origin"));
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
     webkit_security_manager_register_uri_scheme_as_secure(security, "velmorant");
     webkit_security_manager_register_uri_scheme_as_secure(security, "velmorant-ipc");
     webkit_web_context_register_uri_scheme(context, "velmorant", serve_page, nullptr, nullptr);
-    webkit_web_context_register_uri_scheme(context, "velmorant-ipc", answer_constant, nullptr,
+    webkit_web_context_register_uri_scheme(context, "velmorant-ipc", answer_version, nullptr,
                                            nullptr);
     GTlsCertificate* certificate = g_tls_certificate_new_from_file(argv[2], nullptr);
     webkit_web_context_allow_tls_certificate_for_host(context, certificate, argv[3]);

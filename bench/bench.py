@@ -2,7 +2,8 @@
 process start to the first bridge call of the first page, the median round
 trip of 1000 sequential calls (timed in 10 batches of 100, since the page's clock
 counts whole milliseconds), and the peak RSS of the main process. Each figure
-is the median of several runs of each program, taken in turn."""
+is the median of several runs of each program, taken in turn; --rounds 1 is
+the smoke run that shows the benchmark still works."""
 
 import argparse
 import statistics
@@ -11,9 +12,8 @@ import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-from harness import Program, ReportServer, XServer, close_like_a_window_manager, private_home  # noqa: E402
-
-ROUNDS = 7
+from harness import (LoopbackServer, Program, XServer, close_like_a_window_manager,  # noqa: E402
+                     private_home)
 
 
 def peak_rss_mb(pid):
@@ -23,13 +23,13 @@ def peak_rss_mb(pid):
     raise RuntimeError("no VmHWM")
 
 
-def measure(command, x, server, wm_delete):
+def measure(command, x, server, wm_delete, version):
     server.clear()
     with private_home() as home:
         started = time.time() * 1000
         with Program(command, x, home) as program:
             first = server.wait_for("first_call")
-            if first.get("answer") != "0.3.0":
+            if first.get("answer") != version:
                 raise RuntimeError(f"unexpected first answer {first}")
             round_trips = server.wait_for("round_trips")
             rss = peak_rss_mb(program.process.pid)
@@ -47,17 +47,19 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--wm-delete")
+    parser.add_argument("--version", help="what app_version answers")
+    parser.add_argument("--rounds", type=int, default=7)
     args = parser.parse_args()
     bare = [args.bare[0], args.bare[1], args.cert, "127.0.0.1"]
     runs = {"velmorant": [], "bare": []}
-    with XServer() as x, ReportServer(args.port, args.cert, args.key, ".") as server:
-        for _ in range(ROUNDS):
-            runs["velmorant"].append(measure([args.shell], x, server, args.wm_delete))
-            runs["bare"].append(measure(bare, x, server, args.wm_delete))
+    with XServer() as x, LoopbackServer(args.port, tls=(args.cert, args.key)) as server:
+        for _ in range(args.rounds):
+            for name, command in (("velmorant", [args.shell]), ("bare", bare)):
+                runs[name].append(measure(command, x, server, args.wm_delete, args.version))
     rows = [("start to first bridge call (s)", "start", "{:.3f}"),
             ("median round trip (ms)", "round_trip", "{:.3f}"),
             ("peak RSS of the main process (MB)", "rss", "{:.1f}")]
-    print(f"{'median of ' + str(ROUNDS) + ' runs':36} {'velmorant':>10} {'bare':>10} {'ratio':>7}")
+    print(f"{'median of ' + str(args.rounds) + ' runs':36} {'velmorant':>10} {'bare':>10} {'ratio':>7}")
     for label, key, form in rows:
         shell = statistics.median(r[key] for r in runs["velmorant"])
         base = statistics.median(r[key] for r in runs["bare"])

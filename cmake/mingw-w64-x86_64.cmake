@@ -1,8 +1,7 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 compilers of the
 # posix thread model (std::thread and std::mutex need it); the tests run
-# under Wine through CTest.
-#   cmake -S . -B build/windows -G Ninja \
-#     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVELMORANT_GTK=OFF
+# under Wine through CTest. The GTK shell is left out of a Windows build.
+#   cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

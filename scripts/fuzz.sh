@@ -15,7 +15,7 @@ build="$root/build-fuzz"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMORANT_FUZZ=ON -DVELMORANT_GTK=OFF
+  -DVELMORANT_FUZZ=ON -DVELMORANT_GTK=OFF -DVELMORANT_WARNINGS_AS_ERRORS=ON
 ninja -C "$build" json_reader_fuzz
 
 # New inputs go to a corpus inside the build tree; the seeds stay untouched.

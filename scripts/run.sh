@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVELMORANT_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/release -j "$(nproc)" --target velmorant
 program=build/release/velmorant
 

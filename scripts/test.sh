@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: in a normal
-# build, in the Windows build (under Wine) and in an AddressSanitizer +
-# UndefinedBehaviorSanitizer build.
+# (Release) build, in the Windows build (under Wine) and in an
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Warnings are errors.
+# The benchmark also runs once, briefly, in the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,14 +12,16 @@ jobs=$(nproc)
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DVELMORANT_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-run_suite build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite build/release -DCMAKE_BUILD_TYPE=Release
+# It must run through; its figures are printed, not judged.
+cmake --build build/release -j "$jobs" --target bench_smoke
 # The Windows build, cross-compiled with mingw-w64; its tests run under Wine.
-run_suite build/windows -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORANT_GTK=OFF \
+run_suite build/windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DVELMORANT_SANITIZE=ON

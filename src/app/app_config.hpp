@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/version.hpp"
 #include "shell/window_settings.hpp"
 
 namespace velmorant {
 
 inline constexpr const char* PRODUCT_NAME = "Velmorant";
-inline constexpr const char* VERSION_TEXT = "0.3.0";
 inline constexpr const char* APP_IDENTIFIER = "net.orvek.quenda";
 
 // Everything that configures the shell, compiled in.

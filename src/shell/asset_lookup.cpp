@@ -44,7 +44,8 @@ Result<AssetResponse, AssetError> lookup_asset(const AssetTable& assets,
         "/" + path,
         "/" + path + ".html",
         "/" + path + "/index.html",
-        "/" + std::string(START_PAGE),
+        // Appended: GCC 12 sees a false overlap (-Wrestrict) in "/" + std::string.
+        std::string("/").append(START_PAGE),
     };
     for (const std::string& key : keys) {
         AssetBytes body = assets.get(key);

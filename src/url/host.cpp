@@ -80,7 +80,9 @@ ParsedHost parse_host(std::string_view input, bool is_opaque) {
         if (!address) {
             return UrlFailure::Invalid;
         }
-        return Host{Host::Kind::Ipv6, "[" + serialize_ipv6(*address) + "]"};
+        // Not "[" + serialize_ipv6(...): GCC 12 sees a false overlap (-Wrestrict) there.
+        const std::string serialized = serialize_ipv6(*address);
+        return Host{Host::Kind::Ipv6, "[" + serialized + "]"};
     }
     if (is_opaque) {
         return parse_opaque_host(input);

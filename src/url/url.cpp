@@ -28,7 +28,8 @@ bool is_special_scheme(std::string_view scheme) {
 std::string Url::host_and_port() const {
     std::string text = hostname();
     if (host && port) {
-        text += ":" + port_text();
+        text += ':';
+        text += port_text();
     }
     return text;
 }

@@ -156,12 +156,12 @@ TEST(JsonReader, KeepsIntegersApartFromDoubles) {
 }
 
 TEST(JsonReader, RefusesOnlyNumbersTooLargeForADouble) {
-    const std::string tiny = "1" + std::string(400, '0') + "e-800";
+    const std::string tiny = std::string("1").append(400, '0') + "e-800";
     expect_errors({
         {"-1e400", "number out of range at line 1 column 6"},
         {"1.7976931348623159e308", "number out of range at line 1 column 22"},
-        {"1" + std::string(400, '0'), "number out of range at line 1 column 401"},
-        {"0." + std::string(400, '0') + "1e800", "number out of range at line 1 column 407"},
+        {std::string("1").append(400, '0'), "number out of range at line 1 column 401"},
+        {std::string("0.").append(400, '0') + "1e800", "number out of range at line 1 column 407"},
         {"1e99999999999999999999999", "number out of range at line 1 column 25"},
     });
     for (const std::string& text : {tiny, std::string("1e-400"), std::string("-1e-400"),
@@ -179,12 +179,12 @@ TEST(JsonReader, HandlesTenThousandDigitNumbers) {
     EXPECT_EQ(error_of(digits), "number out of range at line 1 column 10000");
     EXPECT_EQ(error_of("-" + digits), "number out of range at line 1 column 10001");
     expect_values({
-        {"1" + std::string(10000, '0') + "e-10000", Value(1.0)},
-        {"0." + std::string(10000, '3'), Value(1.0 / 3.0)},
+        {std::string("1").append(10000, '0') + "e-10000", Value(1.0)},
+        {std::string("0.").append(10000, '3'), Value(1.0 / 3.0)},
         // Exactly between two doubles but for the last of many digits, which
         // decides the rounding.
-        {"9007199254740993." + std::string(9980, '0') + "1", Value(9007199254740994.0)},
-        {"9007199254740993." + std::string(9980, '0'), Value(9007199254740992.0)},
+        {std::string("9007199254740993.").append(9980, '0') + "1", Value(9007199254740994.0)},
+        {std::string("9007199254740993.").append(9980, '0'), Value(9007199254740992.0)},
     });
 }
 
@@ -308,11 +308,12 @@ TEST(JsonReader, ReadsATwentyMegabyteArray) {
             block += std::to_string(i * 1000000007) + ",";
             block_values.emplace_back(std::uint64_t{i * 1000000007});
         } else {
-            block += "-" + std::to_string(i) + ".0009765625e3,";
+            block += '-';
+            block += std::to_string(i) + ".0009765625e3,";
             block_values.emplace_back(-(static_cast<double>(i) + 0.0009765625) * 1000);
         }
     }
-    std::string text = "[" + repeat(block, 20 * 1000 * 1000 / block.size());
+    std::string text = std::string("[").append(repeat(block, 20 * 1000 * 1000 / block.size()));
     text.back() = ']';
 
     const Value value = value_of(text);

@@ -88,8 +88,11 @@ std::optional<std::string> create_folder_tree(const std::filesystem::path& folde
 
 std::optional<std::string> replace_file_contents(const std::filesystem::path& file,
                                                  std::string_view contents) {
-    std::string temporary =
-        (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in "." + name.
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".XXXXXX";
+    std::string temporary = (file.parent_path() / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return last_system_error_text();
