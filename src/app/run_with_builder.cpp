@@ -16,10 +16,10 @@ namespace {
 
 ApplicationContext build_context_on_own_thread(shell::AssetTable assets) {
     std::optional<ApplicationContext> context;
-    auto failure = platform::run_on_thread_with_stack(
+    auto started = platform::run_on_thread_with_stack(
         CONTEXT_THREAD_STACK_SIZE, [&] { context.emplace(build_app_context(std::move(assets))); });
-    if (failure) {
-        VELMORANT_FATAL("unable to create thread with 8MiB stack: " + *failure);
+    if (!started) {
+        VELMORANT_FATAL("unable to create thread with 8MiB stack: " + started.error());
     }
     return std::move(*context);
 }
@@ -31,11 +31,10 @@ int run_with_builder(shell::ApplicationBuilder& builder) {
     builder.set_invoke_handler(dispatch_command);
     ApplicationContext context = build_context_on_own_thread(shell::make_packaged_assets());
     shell::BuildResult built = builder.build(make_shell_setup(std::move(context), builder));
-    if (auto* error = std::get_if<shell::BuildError>(&built)) {
-        VELMORANT_FATAL("erreur au lancement de Velmorant: " + error->message);
+    if (!built) {
+        VELMORANT_FATAL("erreur au lancement de Velmorant: " + built.error());
     }
-    auto& application = *std::get<std::unique_ptr<shell::Application>>(built);
-    return application.run([](const shell::ShellEvent&) {});
+    return (*built)->run([](const shell::ShellEvent&) {});
 }
 
 }  // namespace velmorant

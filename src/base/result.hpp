@@ -3,6 +3,7 @@
 #include <concepts>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -29,6 +30,12 @@ template <typename T, typename E = std::string>
 class [[nodiscard]] Result {
   public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    // A value of another type that converts, such as a pointer to a derived
+    // class for a pointer to its base.
+    template <typename U>
+    requires(std::convertible_to<U, T> && !std::same_as<std::remove_cvref_t<U>, T>)
+        Result(U&& value)
+        : state_(std::in_place_index<0>, T(std::forward<U>(value))) {}
     template <std::convertible_to<E> F>
     Result(Failure<F> failure) : state_(std::in_place_index<1>, E(std::move(failure.error))) {}
 

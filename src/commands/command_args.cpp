@@ -16,25 +16,24 @@ std::string invalid_integer(Integer value, std::string_view expected) {
            std::string(expected);
 }
 
-// An integer's refusal when it lies outside 0..max, else none.
-std::optional<std::string> out_of_range(const json::Value& value, std::uint64_t max,
-                                        std::string_view expected) {
+// Nothing for an integer within 0..max, else its refusal.
+Result<void> within_range(const json::Value& value, std::uint64_t max, std::string_view expected) {
     if (value.is_signed()) {
-        return invalid_integer(value.as_signed(), expected);
+        return fail(invalid_integer(value.as_signed(), expected));
     }
     if (value.as_unsigned() > max) {
-        return invalid_integer(value.as_unsigned(), expected);
+        return fail(invalid_integer(value.as_unsigned(), expected));
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
-Refusal ArgumentReader::refuse(std::string_view key, const std::string& reason) const {
-    return {"invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + reason};
+Failure<Refusal> ArgumentReader::refuse(std::string_view key, const std::string& reason) const {
+    return {{"invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + reason}};
 }
 
-Refusal ArgumentReader::missing(std::string_view key) const {
+Failure<Refusal> ArgumentReader::missing(std::string_view key) const {
     return refuse(key, "command " + command_ + " missing required key " + std::string(key));
 }
 
@@ -48,8 +47,7 @@ Decoded<const json::Value*> ArgumentReader::lookup(std::string_view key) const {
 
 Decoded<const json::Value*> ArgumentReader::required(std::string_view key) const {
     auto found = lookup(key);
-    if (std::holds_alternative<const json::Value*>(found) &&
-        std::get<const json::Value*>(found) == nullptr) {
+    if (found && *found == nullptr) {
         return missing(key);
     }
     return found;
@@ -57,10 +55,10 @@ Decoded<const json::Value*> ArgumentReader::required(std::string_view key) const
 
 Decoded<bool> ArgumentReader::boolean(std::string_view key) const {
     auto found = required(key);
-    if (auto* refusal = std::get_if<Refusal>(&found)) {
-        return *refusal;
+    if (!found) {
+        return Failure{found.error()};
     }
-    const json::Value* value = std::get<const json::Value*>(found);
+    const json::Value* value = *found;
     if (!value->is_bool()) {
         return refuse(key, invalid_type(*value, "a boolean"));
     }
@@ -69,10 +67,10 @@ Decoded<bool> ArgumentReader::boolean(std::string_view key) const {
 
 Decoded<std::string> ArgumentReader::text(std::string_view key) const {
     auto found = required(key);
-    if (auto* refusal = std::get_if<Refusal>(&found)) {
-        return *refusal;
+    if (!found) {
+        return Failure{found.error()};
     }
-    const json::Value* value = std::get<const json::Value*>(found);
+    const json::Value* value = *found;
     if (!value->is_string()) {
         return refuse(key, invalid_type(*value, "a string"));
     }
@@ -81,28 +79,28 @@ Decoded<std::string> ArgumentReader::text(std::string_view key) const {
 
 Decoded<std::optional<std::uint16_t>> ArgumentReader::optional_port(std::string_view key) const {
     auto found = lookup(key);
-    if (auto* refusal = std::get_if<Refusal>(&found)) {
-        return *refusal;
+    if (!found) {
+        return Failure{found.error()};
     }
-    const json::Value* value = std::get<const json::Value*>(found);
+    const json::Value* value = *found;
     if (value == nullptr || value->is_null()) {
         return std::optional<std::uint16_t>{};
     }
     if (!value->is_integer()) {
         return refuse(key, invalid_type(*value, "u16"));
     }
-    if (auto reason = out_of_range(*value, 65535, "u16")) {
-        return refuse(key, *reason);
+    if (auto in_range = within_range(*value, 65535, "u16"); !in_range) {
+        return refuse(key, in_range.error());
     }
     return std::optional<std::uint16_t>{static_cast<std::uint16_t>(value->as_unsigned())};
 }
 
 Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes(std::string_view key) const {
     auto found = required(key);
-    if (auto* refusal = std::get_if<Refusal>(&found)) {
-        return *refusal;
+    if (!found) {
+        return Failure{found.error()};
     }
-    const json::Value* value = std::get<const json::Value*>(found);
+    const json::Value* value = *found;
     if (!value->is_array()) {
         return refuse(key, invalid_type(*value, "a sequence"));
     }
@@ -112,8 +110,8 @@ Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes(std::string_view key) c
         if (!element.is_integer()) {
             return refuse(key, invalid_type(element, "u8"));
         }
-        if (auto reason = out_of_range(element, 255, "u8")) {
-            return refuse(key, *reason);
+        if (auto in_range = within_range(element, 255, "u8"); !in_range) {
+            return refuse(key, in_range.error());
         }
         data.push_back(static_cast<std::uint8_t>(element.as_unsigned()));
     }

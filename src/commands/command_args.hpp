@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.hpp"
 #include "shell/call.hpp"
 
 namespace velmorant {
@@ -17,7 +18,7 @@ struct Refusal {
 };
 
 template <typename T>
-using Decoded = std::variant<T, Refusal>;
+using Decoded = Result<T, Refusal>;
 
 // Decodes one command's keyed arguments from its payload. Each method reads
 // one key; the caller decodes keys in the command's order and stops at the
@@ -38,8 +39,8 @@ class ArgumentReader {
     Decoded<const json::Value*> lookup(std::string_view key) const;
     // The same, with an absent key refused as missing.
     Decoded<const json::Value*> required(std::string_view key) const;
-    Refusal refuse(std::string_view key, const std::string& reason) const;
-    Refusal missing(std::string_view key) const;
+    Failure<Refusal> refuse(std::string_view key, const std::string& reason) const;
+    Failure<Refusal> missing(std::string_view key) const;
 
     std::string command_;
     const shell::Payload& payload_;

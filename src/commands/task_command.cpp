@@ -22,20 +22,20 @@ std::string escaped_failure(const std::string& command) {
 }
 
 // The body to run, or the answer that ends the call before it.
-std::variant<TaskBody, shell::Answer> prepare(const TaskCommand& command,
-                                              const shell::CommandCall& call) {
+Result<TaskBody, shell::Answer> prepare(const TaskCommand& command,
+                                        const shell::CommandCall& call) {
     try {
         auto payload = call.body.read();
-        if (auto* failure = std::get_if<std::string>(&payload)) {
-            return shell::Answer::fail(*failure);
+        if (!payload) {
+            return Failure{shell::Answer::fail(payload.error())};
         }
-        auto decoded = command(std::get<shell::Payload>(payload), call.app);
-        if (auto* refusal = std::get_if<Refusal>(&decoded)) {
-            return shell::Answer::fail(refusal->text);
+        auto decoded = command(*payload, call.app);
+        if (!decoded) {
+            return Failure{shell::Answer::fail(decoded.error().text)};
         }
-        return std::get<TaskBody>(std::move(decoded));
+        return std::move(*decoded);
     } catch (...) {
-        return shell::Answer::fail(escaped_failure(call.name));
+        return Failure{shell::Answer::fail(escaped_failure(call.name))};
     }
 }
 
@@ -53,15 +53,13 @@ void start_task(const TaskCommand& command, shell::CommandCall& call) {
     auto& runtime = shell::TaskRuntime::instance();
     runtime.spawn([&runtime, command, call = std::move(call)] {
         auto ready = prepare(command, call);
-        if (auto* answer = std::get_if<shell::Answer>(&ready)) {
-            call.responder.respond(std::move(*answer));
+        if (!ready) {
+            call.responder.respond(ready.error());
             return;
         }
         auto answer = std::make_shared<shell::Answer>();
         runtime.spawn_blocking(
-            [answer, body = std::get<TaskBody>(std::move(ready)), name = call.name] {
-                run_body(body, name, *answer);
-            },
+            [answer, body = std::move(*ready), name = call.name] { run_body(body, name, *answer); },
             [answer, responder = call.responder] { responder.respond(std::move(*answer)); });
     });
 }

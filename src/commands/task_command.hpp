@@ -13,7 +13,7 @@ using TaskBody = std::function<shell::Answer()>;
 // Decodes a task command's arguments on a worker thread: the body, or the
 // refusal that answers the call instead.
 using TaskCommand =
-    std::function<std::variant<TaskBody, Refusal>(const shell::Payload&, const shell::AppHandle&)>;
+    std::function<Decoded<TaskBody>(const shell::Payload&, const shell::AppHandle&)>;
 
 // Starts `call` as a task and returns at once: a worker thread reads and
 // decodes its arguments, a blocking thread runs the body, and the call is

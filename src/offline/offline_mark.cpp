@@ -13,35 +13,33 @@ constexpr std::string_view MARK_CONTENT = "1";
 
 }  // namespace
 
-FlagPath offline_flag_path(const shell::AppHandle& app) {
+Result<std::filesystem::path> offline_flag_path(const shell::AppHandle& app) {
     auto roaming = platform::roaming_app_data_dir();
     if (!roaming) {
-        return std::string("unknown path");
+        return fail("unknown path");
     }
     std::filesystem::path folder = *roaming / app.identifier();
-    if (auto failure = platform::create_folder_tree(folder)) {
-        return *failure;
+    if (auto created = platform::create_folder_tree(folder); !created) {
+        return fail(created.error());
     }
     return folder / MARK_FILE_NAME;
 }
 
 bool is_offline_ready(const shell::AppHandle& app) {
-    FlagPath path = offline_flag_path(app);
-    const auto* mark = std::get_if<std::filesystem::path>(&path);
-    return mark != nullptr && platform::entry_exists(*mark);
+    auto mark = offline_flag_path(app);
+    return mark && platform::entry_exists(*mark);
 }
 
-std::optional<std::string> set_offline_ready(const shell::AppHandle& app, bool ready) {
-    FlagPath path = offline_flag_path(app);
-    if (const auto* failure = std::get_if<std::string>(&path)) {
-        return *failure;
+Result<void> set_offline_ready(const shell::AppHandle& app, bool ready) {
+    auto mark = offline_flag_path(app);
+    if (!mark) {
+        return fail(mark.error());
     }
-    const auto& mark = std::get<std::filesystem::path>(path);
     if (!ready) {
-        platform::remove_file_quietly(mark);
-        return std::nullopt;
+        platform::remove_file_quietly(*mark);
+        return {};
     }
-    return platform::replace_file_contents(mark, MARK_CONTENT);
+    return platform::replace_file_contents(*mark, MARK_CONTENT);
 }
 
 }  // namespace velmorant

@@ -13,17 +13,16 @@ shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
 // A refused `ready` answers before the file system is touched.
 shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
     auto payload = call.body.read();
-    if (const auto* failure = std::get_if<std::string>(&payload)) {
-        return shell::Answer::fail(*failure);
+    if (!payload) {
+        return shell::Answer::fail(payload.error());
     }
-    ArgumentReader arguments(command_name(CommandId::SetOfflineReady),
-                             std::get<shell::Payload>(payload));
+    ArgumentReader arguments(command_name(CommandId::SetOfflineReady), *payload);
     Decoded<bool> ready = arguments.boolean("ready");
-    if (const auto* refusal = std::get_if<Refusal>(&ready)) {
-        return shell::Answer::fail(refusal->text);
+    if (!ready) {
+        return shell::Answer::fail(ready.error().text);
     }
-    if (auto failure = set_offline_ready(call.app, std::get<bool>(ready))) {
-        return shell::Answer::fail(*failure);
+    if (auto set = set_offline_ready(call.app, *ready); !set) {
+        return shell::Answer::fail(set.error());
     }
     return shell::Answer::success(nullptr);
 }

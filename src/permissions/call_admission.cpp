@@ -1,4 +1,5 @@
 #include "permissions/call_admission.hpp"
+#include "url/parser.hpp"
 
 #include "permissions/builtin_operations.hpp"
 #include "permissions/page_origin.hpp"
@@ -23,7 +24,7 @@ bool same_key(std::string_view run_key, std::string_view received) {
 
 CallOrigin call_origin(std::string_view page_address, const shell::LocalOrigin& local) {
     url::ParsedUrl parsed = url::parse_url(page_address);
-    auto* address = std::get_if<url::Url>(&parsed);
+    url::Url* address = parsed ? &*parsed : nullptr;
     if (address && is_local_origin(*address, local)) {
         return LocalCall{};
     }

@@ -2,16 +2,16 @@
 
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
+
+#include "base/result.hpp"
 
 namespace velmorant::platform {
 
 // Runs `work` on a new thread whose stack is exactly `stack_size` bytes and
-// waits for it to end. Returns the system error text when the thread cannot
-// be started.
-std::optional<std::string> run_on_thread_with_stack(std::size_t stack_size,
-                                                    const std::function<void()>& work);
+// waits for it to end; fails with the system error text when the thread
+// cannot be started.
+Result<void> run_on_thread_with_stack(std::size_t stack_size, const std::function<void()>& work);
 
 // The stack size of the calling thread as the system reports it, in bytes.
 std::size_t current_thread_stack_size();

@@ -13,7 +13,7 @@ CallBody CallBody::of(const Payload& payload) {
     return {"application/json", {text.begin(), text.end()}};
 }
 
-std::variant<Payload, std::string> CallBody::read() const {
+Result<Payload> CallBody::read() const {
     if (content_type == BYTES_CONTENT_TYPE) {
         return Payload(RawBytes{bytes});
     }
@@ -23,7 +23,7 @@ std::variant<Payload, std::string> CallBody::read() const {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto read = json::read(text);
     if (auto* error = std::get_if<json::ReadError>(&read)) {
-        return "invalid JSON arguments: " + error->to_string();
+        return fail("invalid JSON arguments: " + error->to_string());
     }
     return Payload(std::get<json::Value>(std::move(read)));
 }

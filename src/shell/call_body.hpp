@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/result.hpp"
 #include "shell/payload.hpp"
 
 namespace velmorant::shell {
@@ -21,7 +21,7 @@ struct CallBody {
 
     // The payload, or the failure text that answers a body which is not
     // JSON. An empty JSON body stands for no arguments, an empty object.
-    std::variant<Payload, std::string> read() const;
+    Result<Payload> read() const;
 };
 
 }  // namespace velmorant::shell

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/window_icon.hpp"
 #include "shell/asset_table.hpp"
 #include "shell/call.hpp"
@@ -26,10 +26,6 @@ struct ShellEvent {
     Kind kind;
 };
 using EventCallback = std::function<void(const ShellEvent&)>;
-
-struct BuildError {
-    std::string message;
-};
 
 // Test builds only: a certificate that the web view trusts for these hosts
 // alone (a host may carry a port, which does not count).
@@ -59,7 +55,8 @@ class Application {
     virtual int run(EventCallback on_event) = 0;
 };
 
-using BuildResult = std::variant<std::unique_ptr<Application>, BuildError>;
+// The application, or the text of what stopped the shell from building it.
+using BuildResult = Result<std::unique_ptr<Application>>;
 
 // Collects what the program contributes before the application is built.
 class ApplicationBuilder {

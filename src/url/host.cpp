@@ -34,7 +34,7 @@ bool has_ace_label(std::string_view domain) {
 
 ParsedHost parse_opaque_host(std::string_view input) {
     if (std::any_of(input.begin(), input.end(), is_forbidden_host_code_point)) {
-        return UrlFailure::Invalid;
+        return Failure{UrlFailure::Invalid};
     }
     std::string text;
     for (char c : input) {
@@ -49,23 +49,23 @@ ParsedHost parse_opaque_host(std::string_view input) {
 ParsedHost parse_domain(std::string_view input) {
     std::string domain = percent_decode(input);
     if (std::any_of(domain.begin(), domain.end(), [](char c) { return c & 0x80; })) {
-        return UrlFailure::Uncertain;
+        return Failure{UrlFailure::Uncertain};
     }
     std::transform(domain.begin(), domain.end(), domain.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
     if (std::any_of(domain.begin(), domain.end(), is_forbidden_domain_code_point)) {
-        return UrlFailure::Invalid;
+        return Failure{UrlFailure::Invalid};
     }
     if (has_ace_label(domain)) {
-        return UrlFailure::Uncertain;
+        return Failure{UrlFailure::Uncertain};
     }
     if (!ends_in_number(domain)) {
         return Host{Host::Kind::Domain, std::move(domain)};
     }
     const auto address = parse_ipv4(domain);
     if (!address) {
-        return UrlFailure::Invalid;
+        return Failure{UrlFailure::Invalid};
     }
     return Host{Host::Kind::Ipv4, serialize_ipv4(*address)};
 }
@@ -78,7 +78,7 @@ ParsedHost parse_host(std::string_view input, bool is_opaque) {
                                  ? parse_ipv6(input.substr(1, input.size() - 2))
                                  : std::nullopt;
         if (!address) {
-            return UrlFailure::Invalid;
+            return Failure{UrlFailure::Invalid};
         }
         // Not "[" + serialize_ipv6(...): GCC 12 sees a false overlap (-Wrestrict) there.
         const std::string serialized = serialize_ipv6(*address);

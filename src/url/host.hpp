@@ -7,7 +7,7 @@
 
 namespace velmorant::url {
 
-using ParsedHost = std::variant<Host, UrlFailure>;
+using ParsedHost = Result<Host, UrlFailure>;
 
 // The Standard's host parser. A domain is taken with certainty only when it
 // is ASCII after percent-decoding and has no "xn--" label: anything else

@@ -1,3 +1,5 @@
+#include "url/parser.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -60,8 +62,8 @@ class UrlParser {
 
     ParsedUrl run() {
         for (;; ++pointer_) {
-            if (const auto failure = step(at(pointer_))) {
-                return *failure;
+            if (auto stepped = step(at(pointer_)); !stepped) {
+                return Failure{stepped.error()};
             }
             if (pointer_ >= static_cast<std::ptrdiff_t>(input_.size())) {
                 return std::move(url_);
@@ -85,7 +87,7 @@ class UrlParser {
         Query,
         Fragment,
     };
-    using Step = std::optional<UrlFailure>;
+    using Step = Result<void, UrlFailure>;
 
     int at(std::ptrdiff_t index) const {
         return index >= 0 && index < static_cast<std::ptrdiff_t>(input_.size())
@@ -126,12 +128,12 @@ class UrlParser {
             case State::Fragment:
                 return fragment(c);
         }
-        return UrlFailure::Invalid;
+        return Failure{UrlFailure::Invalid};
     }
 
     Step scheme_start(int c) {
         if (!is_alpha(c)) {
-            return UrlFailure::Invalid;
+            return Failure{UrlFailure::Invalid};
         }
         buffer_ += lower(c);
         state_ = State::Scheme;
@@ -144,11 +146,11 @@ class UrlParser {
             return {};
         }
         if (c != ':') {
-            return UrlFailure::Invalid;
+            return Failure{UrlFailure::Invalid};
         }
         url_.scheme = std::exchange(buffer_, {});
         if (url_.scheme == "file") {
-            return UrlFailure::Uncertain;
+            return Failure{UrlFailure::Uncertain};
         }
         special_ = is_special_scheme(url_.scheme);
         if (special_) {
@@ -196,7 +198,7 @@ class UrlParser {
             take_credentials();
         } else if (ends_authority(c)) {
             if (at_sign_seen_ && buffer_.empty()) {
-                return UrlFailure::Invalid;
+                return Failure{UrlFailure::Invalid};
             }
             pointer_ -= static_cast<std::ptrdiff_t>(buffer_.size()) + 1;
             buffer_.clear();
@@ -231,13 +233,13 @@ class UrlParser {
             return {};
         }
         if (buffer_.empty() && (port_follows || special_)) {
-            return UrlFailure::Invalid;
+            return Failure{UrlFailure::Invalid};
         }
         auto parsed = parse_host(buffer_, !special_);
-        if (const auto* failure = std::get_if<UrlFailure>(&parsed)) {
-            return *failure;
+        if (!parsed) {
+            return Failure{parsed.error()};
         }
-        url_.host = std::get<url::Host>(std::move(parsed));
+        url_.host = std::move(*parsed);
         buffer_.clear();
         state_ = port_follows ? State::Port : State::PathStart;
         if (!port_follows) {
@@ -252,7 +254,7 @@ class UrlParser {
             return {};
         }
         if (!ends_authority(c)) {
-            return UrlFailure::Invalid;
+            return Failure{UrlFailure::Invalid};
         }
         if (!buffer_.empty()) {
             unsigned long number = 0;
@@ -260,7 +262,7 @@ class UrlParser {
                 number = std::min(number * 10 + static_cast<unsigned long>(digit - '0'), 65536ul);
             }
             if (number > 65535) {
-                return UrlFailure::Invalid;
+                return Failure{UrlFailure::Invalid};
             }
             const auto value = static_cast<std::uint16_t>(number);
             url_.port = default_port(url_.scheme) == value ? std::nullopt : std::optional(value);
@@ -373,7 +375,7 @@ class UrlParser {
 ParsedUrl parse_url(std::string_view input) {
     // A page address that is not UTF-8 is no text the engine would report.
     if (!decode_utf8(input)) {
-        return UrlFailure::Uncertain;
+        return Failure{UrlFailure::Uncertain};
     }
     return UrlParser(clean_input(input)).run();
 }

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/result.hpp"
+
 namespace velmorant::url {
 
 // A parsed host in its serialized form.
@@ -45,13 +47,10 @@ struct Url {
 // addresses), so nothing can be said of it with certainty.
 enum class UrlFailure { Invalid, Uncertain };
 
-using ParsedUrl = std::variant<Url, UrlFailure>;
+using ParsedUrl = Result<Url, UrlFailure>;
 
 // The default port of a special scheme; none for other schemes.
 std::optional<std::uint16_t> default_port(std::string_view scheme);
 bool is_special_scheme(std::string_view scheme);
-
-// Parses an absolute address without a base URL, as the Standard does.
-ParsedUrl parse_url(std::string_view input);
 
 }  // namespace velmorant::url

@@ -69,8 +69,8 @@ std::optional<ComponentMatcher> compile_hostname(std::string_view text, bool spe
         return std::nullopt;
     }
     const ParsedHost host = parse_host(text, !special);
-    if (const auto* parsed = std::get_if<Host>(&host)) {
-        return ComponentMatcher::exact(parsed->text);
+    if (host) {
+        return ComponentMatcher::exact(host->text);
     }
     return std::nullopt;
 }

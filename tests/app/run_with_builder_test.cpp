@@ -30,7 +30,7 @@ class RecordingBuilder : public shell::ApplicationBuilder {
     shell::BuildResult build(shell::ShellSetup s) override {
         setup = std::move(s);
         if (!error.empty()) {
-            return shell::BuildError{error};
+            return fail(error);
         }
         return std::make_unique<Loop>(exit_code);
     }
@@ -82,16 +82,16 @@ TEST(RunApplication, GivesTheShellThePermissionTableAsItsGate) {
 
 TEST(RunApplication, ContextThreadHasExactlyEightMebibytesOfStack) {
     std::size_t seen = 0;
-    auto failure = platform::run_on_thread_with_stack(
+    auto started = platform::run_on_thread_with_stack(
         CONTEXT_THREAD_STACK_SIZE, [&] { seen = platform::current_thread_stack_size(); });
-    EXPECT_FALSE(failure);
+    EXPECT_TRUE(started);
     EXPECT_EQ(seen, 8u * 1024 * 1024);
 }
 
 TEST(RunApplication, ThreadThatCannotStartReportsTheSystemError) {
-    auto failure = platform::run_on_thread_with_stack(1, [] {});
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->find(" (os error "), std::string::npos) << *failure;
+    auto started = platform::run_on_thread_with_stack(1, [] {});
+    ASSERT_FALSE(started);
+    EXPECT_NE(started.error().find(" (os error "), std::string::npos) << started.error();
 }
 
 using RunApplicationDeathTest = ::testing::Test;

@@ -13,10 +13,7 @@ shell::Payload args(std::string_view json_text) {
 
 template <typename T>
 std::string refusal_of(const Decoded<T>& decoded) {
-    if (auto* refusal = std::get_if<Refusal>(&decoded)) {
-        return refusal->text;
-    }
-    return "<accepted>";
+    return decoded ? "<accepted>" : decoded.error().text;
 }
 
 TEST(ArgumentRefusals, NameTheRefusedValue) {
@@ -62,8 +59,8 @@ TEST(ArgumentRefusals, RawBytesPayloadIsRefusedForEveryKeyedArgument) {
 TEST(ArgumentDecoding, TextIsTakenUnchanged) {
     auto payload = args(R"({"host":"  Imprimante\u0000 2 ","empty":""})");
     ArgumentReader reader("print_raw_tcp", payload);
-    EXPECT_EQ(std::get<std::string>(reader.text("host")), std::string("  Imprimante\0 2 ", 16));
-    EXPECT_EQ(std::get<std::string>(reader.text("empty")), "");
+    EXPECT_EQ(*reader.text("host"), std::string("  Imprimante\0 2 ", 16));
+    EXPECT_EQ(*reader.text("empty"), "");
     EXPECT_EQ(refusal_of(reader.text("missing")),
               "invalid args `missing` for command `print_raw_tcp`: command print_raw_tcp missing "
               "required key missing");
@@ -93,7 +90,7 @@ TEST(ArgumentDecoding, PortIsOptionalAndSixteenBits) {
         auto payload = args(c.payload);
         auto decoded = ArgumentReader("print_raw_tcp", payload).optional_port("port");
         if (c.refusal.empty()) {
-            EXPECT_EQ(std::get<std::optional<std::uint16_t>>(decoded), c.port);
+            EXPECT_EQ(*decoded, c.port);
         } else {
             EXPECT_EQ(refusal_of(decoded), c.refusal);
         }
@@ -126,7 +123,7 @@ TEST(ArgumentDecoding, BytesAreAnArrayOfIntegersUpTo255) {
         auto payload = args(c.payload);
         auto decoded = ArgumentReader("print_raw_printer", payload).bytes("bytes");
         if (c.refusal.empty()) {
-            EXPECT_EQ(std::get<std::vector<std::uint8_t>>(decoded), c.bytes);
+            EXPECT_EQ(*decoded, c.bytes);
         } else {
             EXPECT_EQ(refusal_of(decoded), c.refusal);
         }

@@ -123,16 +123,15 @@ TEST(CommandRegistry, TaskBodiesRunSideBySideOffTheMainThread) {
     std::atomic<bool> ran_off_main{true};
 
     CommandRegistry registry;
-    registry.add(CommandId::ListPrinters,
-                 TaskCommand([&](const shell::Payload&,
-                                 const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
-                     decoded_off_main =
-                         decoded_off_main && std::this_thread::get_id() != main_thread;
-                     return TaskBody([&] {
-                         ran_off_main = ran_off_main && std::this_thread::get_id() != main_thread;
-                         return Answer::success(rendezvous.meet());
-                     });
-                 }));
+    registry.add(
+        CommandId::ListPrinters,
+        TaskCommand([&](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
+            decoded_off_main = decoded_off_main && std::this_thread::get_id() != main_thread;
+            return TaskBody([&] {
+                ran_off_main = ran_off_main && std::this_thread::get_id() != main_thread;
+                return Answer::success(rendezvous.meet());
+            });
+        }));
     shell::InvokeHandler handler = [&](shell::CommandCall& call) {
         return registry.dispatch(call);
     };
@@ -154,10 +153,10 @@ TEST(CommandRegistry, TaskRefusalAnswersWithoutRunningTheBody) {
     CommandRegistry registry;
     registry.add(CommandId::PrintRawTcp,
                  TaskCommand([&](const shell::Payload& payload,
-                                 const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+                                 const shell::AppHandle&) -> Decoded<TaskBody> {
                      auto host = ArgumentReader("print_raw_tcp", payload).text("host");
-                     if (auto* refusal = std::get_if<Refusal>(&host)) {
-                         return *refusal;
+                     if (!host) {
+                         return Failure{host.error()};
                      }
                      return TaskBody([&] {
                          body_ran = true;
@@ -184,8 +183,8 @@ shell::InvokeHandler handler_running(TaskCommand command) {
 
 TEST(CommandRegistry, TaskReadsThePayloadOnlyOnItsWorkerThread) {
     std::atomic<bool> decoded{false};
-    auto handler = handler_running(
-        [&](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+    auto handler =
+        handler_running([&](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
             decoded = true;
             return TaskBody([] { return Answer::success(nullptr); });
         });
@@ -198,15 +197,15 @@ TEST(CommandRegistry, TaskReadsThePayloadOnlyOnItsWorkerThread) {
 TEST(CommandRegistry, AnExceptionAnswersTheCallAndTheProcessGoesOn) {
     const std::pair<const char*, TaskCommand> cases[] = {
         {"command list_printers failed: spooler gone",
-         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+         [](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
              return TaskBody([]() -> Answer { throw std::runtime_error("spooler gone"); });
          }},
         {"command list_printers failed: decoding gone",
-         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+         [](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
              throw std::runtime_error("decoding gone");
          }},
         {"command list_printers failed: unknown error",
-         [](const shell::Payload&, const shell::AppHandle&) -> std::variant<TaskBody, Refusal> {
+         [](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
              return TaskBody([]() -> Answer { throw 42; });
          }},
     };

@@ -27,10 +27,10 @@ using namespace velmorant;
 
 json::Value echoed(const shell::CallBody& body) {
     auto read = body.read();
-    if (const auto* failure = std::get_if<std::string>(&read)) {
-        return json::Object{{"failure", *failure}};
+    if (!read) {
+        return json::Object{{"failure", read.error()}};
     }
-    const auto& payload = std::get<shell::Payload>(read);
+    const auto& payload = *read;
     if (const auto* raw = std::get_if<shell::RawBytes>(&payload)) {
         json::Array bytes;
         for (std::uint8_t byte : raw->bytes) {
@@ -43,7 +43,7 @@ json::Value echoed(const shell::CallBody& body) {
 
 void answer_later(const shell::CommandCall& call) {
     auto payload = call.body.read();
-    const auto* ms = std::get<json::Value>(std::get<shell::Payload>(payload)).find("ms");
+    const auto* ms = std::get<json::Value>(*payload).find("ms");
     auto delay = std::chrono::milliseconds(ms ? ms->as_unsigned() : 0);
     std::thread([responder = call.responder, delay] {
         std::this_thread::sleep_for(delay);
@@ -99,8 +99,8 @@ bool handle(shell::CommandCall& call) {
         return true;
     }
     if (call.name == "slow") {
-        start_task([](const shell::Payload&, const shell::AppHandle& app)
-                       -> std::variant<TaskBody, Refusal> { return slow_body(app); },
+        start_task([](const shell::Payload&,
+                      const shell::AppHandle& app) -> Decoded<TaskBody> { return slow_body(app); },
                    call);
         return true;
     }
@@ -124,7 +124,7 @@ int main() {
     context.default_window_icon = red_icon();
     builder->managed_state().manage(std::make_shared<updater::PendingUpdate>());
     auto built = builder->build(make_shell_setup(std::move(context), *builder));
-    auto application = std::get<std::unique_ptr<shell::Application>>(std::move(built));
+    auto application = std::move(*built);
     int code = application->run([](const shell::ShellEvent&) {});
     end_application(std::move(application));
     platform::exit_process(code);

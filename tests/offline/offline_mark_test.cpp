@@ -179,9 +179,9 @@ TEST_F(OfflineMark, DataFolderFollowsTheConfigurationHome) {
         fs::remove_all(home_);
         xdg_.assign(c.config_home);
 
-        FlagPath path = offline_flag_path(app());
-        ASSERT_TRUE(std::holds_alternative<fs::path>(path));
-        EXPECT_EQ(std::get<fs::path>(path), c.expected / "offline-ready");
+        auto path = offline_flag_path(app());
+        ASSERT_TRUE(path);
+        EXPECT_EQ(*path, c.expected / "offline-ready");
         EXPECT_TRUE(fs::is_directory(c.expected));
     }
 }

@@ -1,4 +1,5 @@
 #include "permissions/call_admission.hpp"
+#include "url/parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,7 @@ TEST(CallAdmission, ARefusalForTheCallsOriginHidesItsGrants) {
     const auto lookup = [&](CallOrigin origin) {
         return lookup_call(guarded, "plugin:app|version", "main", "main", origin).entries;
     };
-    const auto till = std::get<url::Url>(url::parse_url("https://app.velmorant.example/"));
+    const auto till = *url::parse_url("https://app.velmorant.example/");
     EXPECT_FALSE(lookup(RemoteCall{till}).has_value());
     EXPECT_EQ(lookup(LocalCall{})->size(), 2u);
     EXPECT_FALSE(lookup(RemoteCall{std::nullopt}).has_value());

@@ -1,4 +1,5 @@
 #include "permissions/page_origin.hpp"
+#include "url/parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@ using shell::LocalOrigin;
 
 bool local(const char* address, const LocalOrigin& origin) {
     const url::ParsedUrl parsed = url::parse_url(address);
-    const auto* url = std::get_if<url::Url>(&parsed);
-    return url && is_local_origin(*url, origin);
+    return parsed && is_local_origin(*parsed, origin);
 }
 
 struct OriginCase {

@@ -41,10 +41,9 @@ TEST(BridgeRequest, CommandNameIsThePercentDecodedHeader) {
 
 TEST(BridgeRequest, PayloadFollowsTheContentType) {
     auto raw = CallBody{std::string(BYTES_CONTENT_TYPE), bytes("{\"a\":1}")}.read();
-    ASSERT_TRUE(std::holds_alternative<Payload>(raw));
-    const auto& payload = std::get<Payload>(raw);
-    ASSERT_TRUE(std::holds_alternative<RawBytes>(payload));
-    EXPECT_EQ(std::get<RawBytes>(payload).bytes, bytes("{\"a\":1}"));
+    ASSERT_TRUE(raw);
+    ASSERT_TRUE(std::holds_alternative<RawBytes>(*raw));
+    EXPECT_EQ(std::get<RawBytes>(*raw).bytes, bytes("{\"a\":1}"));
 
     struct Case {
         std::string_view body;
@@ -58,16 +57,15 @@ TEST(BridgeRequest, PayloadFollowsTheContentType) {
     };
     for (const auto& c : cases) {
         auto read = CallBody{"application/json", bytes(c.body)}.read();
-        ASSERT_TRUE(std::holds_alternative<Payload>(read)) << c.body;
-        EXPECT_EQ(std::get<json::Value>(std::get<Payload>(read)), c.value) << c.body;
+        ASSERT_TRUE(read) << c.body;
+        EXPECT_EQ(std::get<json::Value>(*read), c.value) << c.body;
     }
 }
 
 TEST(BridgeRequest, BodyThatIsNotJsonIsRefused) {
     auto read = CallBody{"application/json", bytes("{\"ready\":")}.read();
-    ASSERT_TRUE(std::holds_alternative<std::string>(read));
-    EXPECT_TRUE(std::get<std::string>(read).starts_with("invalid JSON arguments: "))
-        << std::get<std::string>(read);
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().starts_with("invalid JSON arguments: ")) << read.error();
 }
 
 TEST(BridgeAnswer, SuccessIsJsonAndFailureIsTheTextItself) {

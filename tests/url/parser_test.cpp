@@ -1,4 +1,4 @@
-#include "url/url.hpp"
+#include "url/parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +70,12 @@ TEST(UrlParser, AgreesWithTheStandardsCasesOrSaysItCannotTell) {
         const std::string& input = test.find("input")->as_string();
         const ParsedUrl parsed = parse_url(input);
         const bool must_fail = test.find("failure") != nullptr;
-        const auto* failure = std::get_if<UrlFailure>(&parsed);
-        if (failure && *failure == UrlFailure::Uncertain) {
+        if (!parsed && parsed.error() == UrlFailure::Uncertain) {
             ++uncertain;
             EXPECT_TRUE(may_need_idna(input)) << "uncertain without cause: " << input;
-        } else if (const auto* url = std::get_if<Url>(&parsed)) {
+        } else if (parsed) {
             const std::string mismatches =
-                must_fail ? " parsed, expected failure" : component_mismatches(*url, test);
+                must_fail ? " parsed, expected failure" : component_mismatches(*parsed, test);
             EXPECT_EQ(mismatches, "") << input;
             exact += mismatches.empty() ? 1 : 0;
         } else {
@@ -119,8 +118,7 @@ TEST(UrlParser, ParsesTheAddressesThatReachAdmission) {
         {"http://[0:0:0:0:0:0:0:0]:80/", "http://[::]/", "[::]", "", "/"},
     };
     for (const ParseCase& c : cases) {
-        const ParsedUrl parsed = parse_url(c.input);
-        const auto* url = std::get_if<Url>(&parsed);
+        const ParsedUrl url = parse_url(c.input);
         ASSERT_TRUE(url) << c.input;
         EXPECT_EQ(url->href(), c.href) << c.input;
         EXPECT_EQ(url->hostname(), c.hostname) << c.input;
@@ -131,8 +129,7 @@ TEST(UrlParser, ParsesTheAddressesThatReachAdmission) {
 
 std::optional<UrlFailure> failure_of(std::string_view input) {
     const ParsedUrl parsed = parse_url(input);
-    const auto* failure = std::get_if<UrlFailure>(&parsed);
-    return failure ? std::optional(*failure) : std::nullopt;
+    return parsed ? std::nullopt : std::optional(parsed.error());
 }
 
 TEST(UrlParser, TellsInvalidFromUncertainAddresses) {

@@ -1,4 +1,5 @@
 #include "url/url_pattern.hpp"
+#include "url/parser.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,7 @@ namespace {
 
 bool pattern_matches(const UrlPattern& pattern, const char* address) {
     const ParsedUrl parsed = parse_url(address);
-    const auto* url = std::get_if<Url>(&parsed);
-    return url && pattern.test(*url);
+    return parsed && pattern.test(*parsed);
 }
 
 // Spellings of the application host's pages that URL parsing turns into

@@ -79,15 +79,14 @@ int sync_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::optional<std::string> create_folder_tree(const std::filesystem::path& folder) {
+Result<void> create_folder_tree(const std::filesystem::path& folder) {
     if (int code = make_folder_tree(folder)) {
-        return system_error_text(code);
+        return fail(system_error_text(code));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> replace_file_contents(const std::filesystem::path& file,
-                                                 std::string_view contents) {
+Result<void> replace_file_contents(const std::filesystem::path& file, std::string_view contents) {
     // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in "." + name.
     std::string name = ".";
     name += file.filename().string();
@@ -95,7 +94,7 @@ std::optional<std::string> replace_file_contents(const std::filesystem::path& fi
     std::string temporary = (file.parent_path() / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return last_system_error_text();
+        return fail(last_system_error_text());
     }
     int code = fill_and_close(fd, contents);
     if (code == 0 && std::rename(temporary.c_str(), file.c_str()) != 0) {
@@ -103,12 +102,12 @@ std::optional<std::string> replace_file_contents(const std::filesystem::path& fi
     }
     if (code != 0) {
         ::unlink(temporary.c_str());
-        return system_error_text(code);
+        return fail(system_error_text(code));
     }
     if (int synced = sync_folder(file.parent_path())) {
-        return system_error_text(synced);
+        return fail(system_error_text(synced));
     }
-    return std::nullopt;
+    return {};
 }
 
 bool entry_exists(const std::filesystem::path& path) {

@@ -18,8 +18,7 @@ void* run_work(void* work) {
 
 }  // namespace
 
-std::optional<std::string> run_on_thread_with_stack(std::size_t stack_size,
-                                                    const std::function<void()>& work) {
+Result<void> run_on_thread_with_stack(std::size_t stack_size, const std::function<void()>& work) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     int error = pthread_attr_setstacksize(&attributes, stack_size);
@@ -30,10 +29,10 @@ std::optional<std::string> run_on_thread_with_stack(std::size_t stack_size,
     }
     pthread_attr_destroy(&attributes);
     if (error != 0) {
-        return system_error_text(error);
+        return fail(system_error_text(error));
     }
     pthread_join(thread, nullptr);
-    return std::nullopt;
+    return {};
 }
 
 std::size_t current_thread_stack_size() {

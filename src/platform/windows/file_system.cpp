@@ -22,7 +22,7 @@ using Handle = std::unique_ptr<void, HandleCloser>;
 std::optional<DWORD> attributes_of(const std::filesystem::path& path) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return std::nullopt;
+        return {};
     }
     return attributes;
 }
@@ -54,8 +54,8 @@ DWORD make_folder_tree(const std::filesystem::path& folder) {
 
 // A new file beside `file` for its next contents, or the error that stopped
 // it. Names already taken (left by an ended run) are skipped.
-std::variant<Handle, DWORD> create_temporary_beside(const std::filesystem::path& file,
-                                                    std::filesystem::path& temporary) {
+Result<Handle, DWORD> create_temporary_beside(const std::filesystem::path& file,
+                                              std::filesystem::path& temporary) {
     static std::atomic<unsigned> counter{0};
     constexpr int ATTEMPTS = 100;
     DWORD code = ERROR_FILE_EXISTS;
@@ -70,7 +70,7 @@ std::variant<Handle, DWORD> create_temporary_beside(const std::filesystem::path&
         }
         code = GetLastError();
     }
-    return code;
+    return Failure{code};
 }
 
 // Writes the whole contents and flushes them to the disk: 0 or the error.
@@ -88,31 +88,30 @@ DWORD fill(HANDLE file, std::string_view contents) {
 
 }  // namespace
 
-std::optional<std::string> create_folder_tree(const std::filesystem::path& folder) {
+Result<void> create_folder_tree(const std::filesystem::path& folder) {
     if (DWORD code = make_folder_tree(folder)) {
-        return system_error_text(static_cast<int>(code));
+        return fail(system_error_text(static_cast<int>(code)));
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> replace_file_contents(const std::filesystem::path& file,
-                                                 std::string_view contents) {
+Result<void> replace_file_contents(const std::filesystem::path& file, std::string_view contents) {
     std::filesystem::path temporary;
     auto created = create_temporary_beside(file, temporary);
-    if (const DWORD* code = std::get_if<DWORD>(&created)) {
-        return system_error_text(static_cast<int>(*code));
+    if (!created) {
+        return fail(system_error_text(static_cast<int>(created.error())));
     }
-    DWORD code = fill(std::get<Handle>(created).get(), contents);
-    std::get<Handle>(created).reset();
+    DWORD code = fill(created->get(), contents);
+    created->reset();
     if (code == 0 && !MoveFileExW(temporary.c_str(), file.c_str(),
                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         code = GetLastError();
     }
     if (code != 0) {
         DeleteFileW(temporary.c_str());
-        return system_error_text(static_cast<int>(code));
+        return fail(system_error_text(static_cast<int>(code)));
     }
-    return std::nullopt;
+    return {};
 }
 
 bool entry_exists(const std::filesystem::path& path) {

@@ -34,11 +34,11 @@ OwnedBitmap own_if_valid(HBITMAP bitmap) {
     return OwnedBitmap(is_valid(bitmap) ? bitmap : nullptr);
 }
 
-Failure failure_from(DWORD code) {
-    return Failure{HRESULT_FROM_WIN32(code), system_error_text(static_cast<int>(code))};
+Failure<SystemFailure> failure_from(DWORD code) {
+    return {{HRESULT_FROM_WIN32(code), system_error_text(static_cast<int>(code))}};
 }
 
-Failure last_error_failure() {
+Failure<SystemFailure> last_error_failure() {
     return failure_from(GetLastError());
 }
 
@@ -55,8 +55,8 @@ BITMAPINFO top_down_32_bit_layout(std::uint32_t width, std::uint32_t height) {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> read_bitmap_pixels(HBITMAP bitmap, std::uint32_t width,
-                                                     std::uint32_t height) {
+SystemResult<std::vector<std::uint8_t>> read_bitmap_pixels(HBITMAP bitmap, std::uint32_t width,
+                                                           std::uint32_t height) {
     std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
     BITMAPINFO layout = top_down_32_bit_layout(width, height);
     OwnedDeviceContext context(CreateCompatibleDC(nullptr));
@@ -70,11 +70,11 @@ Result<std::vector<std::uint8_t>> read_bitmap_pixels(HBITMAP bitmap, std::uint32
     if (DWORD code = GetLastError(); code != ERROR_SUCCESS) {
         return failure_from(code);
     }
-    return Failure{E_FAIL, "GetDIBits copied " + std::to_string(copied) + " of " +
-                               std::to_string(height) + " scan lines"};
+    return Failure{SystemFailure{E_FAIL, "GetDIBits copied " + std::to_string(copied) + " of " +
+                                             std::to_string(height) + " scan lines"}};
 }
 
-Result<WindowIcon> icon_image(HICON icon, std::uint32_t width, std::uint32_t height) {
+SystemResult<WindowIcon> icon_image(HICON icon, std::uint32_t width, std::uint32_t height) {
     OwnedIcon owned_icon(icon);
     ICONINFO info{};
     if (!GetIconInfo(icon, &info)) {
@@ -85,27 +85,27 @@ Result<WindowIcon> icon_image(HICON icon, std::uint32_t width, std::uint32_t hei
     OwnedBitmap mask = own_if_valid(info.hbmMask);
     OwnedBitmap colour = own_if_valid(info.hbmColor);
     if (!colour) {
-        return Failure{HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED),
-                       "monochrome icons are not supported"};
+        return Failure{SystemFailure{HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED),
+                                     "monochrome icons are not supported"}};
     }
     auto colour_pixels = read_bitmap_pixels(colour.get(), width, height);
-    if (auto* failure = std::get_if<Failure>(&colour_pixels)) {
-        return std::move(*failure);
+    if (!colour_pixels) {
+        return Failure{colour_pixels.error()};
     }
-    auto& pixels = std::get<std::vector<std::uint8_t>>(colour_pixels);
+    auto& pixels = *colour_pixels;
     std::optional<std::vector<std::uint8_t>> mask_pixels;
     if (!has_alpha(pixels)) {
         auto read = read_bitmap_pixels(info.hbmMask, width, height);
-        if (auto* failure = std::get_if<Failure>(&read)) {
-            return std::move(*failure);
+        if (!read) {
+            return Failure{read.error()};
         }
-        mask_pixels = std::move(std::get<std::vector<std::uint8_t>>(read));
+        mask_pixels = std::move(*read);
     }
     finish_icon_pixels(pixels, mask_pixels ? &*mask_pixels : nullptr);
     return WindowIcon{width, height, std::move(pixels)};
 }
 
-Result<WindowIcon> load_executable_icon() {
+SystemResult<WindowIcon> load_executable_icon() {
     std::uint32_t width = icon_dimension(GetSystemMetrics(SM_CXICON));
     std::uint32_t height = icon_dimension(GetSystemMetrics(SM_CYICON));
     HMODULE executable = GetModuleHandleW(nullptr);

@@ -4,32 +4,32 @@
 
 #include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "base/result.hpp"
 #include "platform/window_icon.hpp"
 
 namespace velmorant::platform::windows {
 
 // A failed system call: its HRESULT and what it means.
-struct Failure {
+struct SystemFailure {
     HRESULT code;
     std::string message;
 };
 
 template <typename Value>
-using Result = std::variant<Value, Failure>;
+using SystemResult = Result<Value, SystemFailure>;
 
 // The pixels of `bitmap` at width x height, 4 bytes each (blue, green, red
 // and a fourth byte), rows from the top.
-Result<std::vector<std::uint8_t>> read_bitmap_pixels(HBITMAP bitmap, std::uint32_t width,
-                                                     std::uint32_t height);
+SystemResult<std::vector<std::uint8_t>> read_bitmap_pixels(HBITMAP bitmap, std::uint32_t width,
+                                                           std::uint32_t height);
 
 // The RGBA image of `icon` at width x height. Takes the icon and destroys it,
 // with the bitmaps that it hands out, on every path.
-Result<WindowIcon> icon_image(HICON icon, std::uint32_t width, std::uint32_t height);
+SystemResult<WindowIcon> icon_image(HICON icon, std::uint32_t width, std::uint32_t height);
 
 // The executable's icon group 32512 at the system icon size.
-Result<WindowIcon> load_executable_icon();
+SystemResult<WindowIcon> load_executable_icon();
 
 }  // namespace velmorant::platform::windows

@@ -44,19 +44,18 @@ std::string thread_description() {
 
 }  // namespace
 
-std::optional<std::string> run_on_thread_with_stack(std::size_t stack_size,
-                                                    const std::function<void()>& work) {
+Result<void> run_on_thread_with_stack(std::size_t stack_size, const std::function<void()>& work) {
     // With the flag the size is the stack's reserve, committed page by page
     // as the stack grows; without it the whole size is committed at once.
     HANDLE thread =
         CreateThread(nullptr, stack_size, run_work, const_cast<std::function<void()>*>(&work),
                      STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (thread == nullptr) {
-        return last_system_error_text();
+        return fail(last_system_error_text());
     }
     std::unique_ptr<void, HandleCloser> owned(thread);
     WaitForSingleObject(thread, INFINITE);
-    return std::nullopt;
+    return {};
 }
 
 std::size_t current_thread_stack_size() {

@@ -8,10 +8,10 @@ namespace velmorant::platform {
 // text goes nowhere.
 std::optional<WindowIcon> load_default_window_icon() {
     auto loaded = windows::load_executable_icon();
-    if (auto* icon = std::get_if<WindowIcon>(&loaded)) {
-        return std::move(*icon);
+    if (!loaded) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return std::move(*loaded);
 }
 
 }  // namespace velmorant::platform

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "shell/bridge_protocol.hpp"
@@ -27,7 +26,7 @@ std::optional<std::string_view> header(WebKitURISchemeRequest* request, std::str
 
 // The body arrives whole in memory, so reading it does not block. A read that
 // fails gives the engine's message instead of a body cut short.
-std::variant<std::vector<std::uint8_t>, std::string> read_body(WebKitURISchemeRequest* request) {
+Result<std::vector<std::uint8_t>> read_body(WebKitURISchemeRequest* request) {
     std::vector<std::uint8_t> body;
     GObjectRef<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
     if (!stream) {
@@ -43,7 +42,7 @@ std::variant<std::vector<std::uint8_t>, std::string> read_body(WebKitURISchemeRe
     if (error) {
         std::string message = std::string("the call's body cannot be read: ") + error->message;
         g_error_free(error);
-        return message;
+        return fail(message);
     }
     return body;
 }
@@ -56,12 +55,12 @@ void answer_now(WebKitURISchemeRequest* request, const shell::Answer& answer,
 void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name,
              std::string origin) {
     auto body = read_body(request);
-    if (auto* failure = std::get_if<std::string>(&body)) {
-        answer_now(request, shell::Answer::fail(*failure), origin);
+    if (!body) {
+        answer_now(request, shell::Answer::fail(body.error()), origin);
         return;
     }
     shell::CallBody call_body{std::string(header(request, "Content-Type").value_or("")),
-                              std::get<std::vector<std::uint8_t>>(std::move(body))};
+                              std::move(*body)};
     shell::hand_to_handler(bridge.handler, {std::move(name), std::move(call_body), bridge.app,
                                             responder_for(request, std::move(origin))});
 }

@@ -111,7 +111,7 @@ class GtkApplicationBuilder : public shell::ApplicationBuilder {
 
     shell::BuildResult build(shell::ShellSetup setup) override {
         if (!gtk_init_check(nullptr, nullptr)) {
-            return shell::BuildError{"GTK cannot open a display"};
+            return fail("GTK cannot open a display");
         }
         return std::make_unique<GtkApplication>(std::move(setup), std::move(state_),
                                                 std::move(handler_), invoke_key_);

@@ -18,9 +18,9 @@ TEST(FolderTree, CreatesEveryMissingParentAndAcceptsAnExistingTree) {
     testing::ScratchFolder scratch;
     const fs::path deep = scratch.path() / "a" / L"\u00e9t\u00e9" / "c";
 
-    EXPECT_EQ(platform::create_folder_tree(deep), std::nullopt);
+    EXPECT_TRUE(platform::create_folder_tree(deep));
     EXPECT_TRUE(fs::is_directory(deep));
-    EXPECT_EQ(platform::create_folder_tree(deep), std::nullopt);
+    EXPECT_TRUE(platform::create_folder_tree(deep));
 }
 
 TEST(FolderTree, FileInTheWayFailsWithTheErrorOfThatFolder) {
@@ -28,10 +28,10 @@ TEST(FolderTree, FileInTheWayFailsWithTheErrorOfThatFolder) {
     std::ofstream(scratch.path() / "file") << "in the way";
     const std::string refused = platform::system_error_text(ERROR_ALREADY_EXISTS);
 
-    EXPECT_EQ(platform::create_folder_tree(scratch.path() / "file"), refused);
+    EXPECT_EQ(platform::create_folder_tree(scratch.path() / "file").error(), refused);
     // Under a file the first attempt finds no path; the file's own folder
     // then cannot be made.
-    EXPECT_EQ(platform::create_folder_tree(scratch.path() / "file" / "a" / "b"), refused);
+    EXPECT_EQ(platform::create_folder_tree(scratch.path() / "file" / "a" / "b").error(), refused);
 }
 
 }  // namespace

@@ -49,8 +49,10 @@ class OfflineMark : public ::testing::Test {
   protected:
     shell::AppHandle app() const { return {config_.identifier, nullptr}; }
     bool is_ready() const { return is_offline_ready(app()); }
+    // The failure text, or none when the mark was set or cleared.
     std::optional<std::string> set_ready(bool ready) const {
-        return set_offline_ready(app(), ready);
+        auto set = set_offline_ready(app(), ready);
+        return set ? std::nullopt : std::optional(set.error());
     }
 
     const testing::ScratchFolder scratch_;

@@ -26,17 +26,18 @@ std::size_t fill_stack_and_measure() {
 
 TEST(ContextThread, HasExactlyEightMebibytesOfStack) {
     std::size_t seen = 0;
-    auto failure = platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE,
+    auto started = platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE,
                                                       [&] { seen = fill_stack_and_measure(); });
-    EXPECT_FALSE(failure) << *failure;
+    EXPECT_TRUE(started);
     EXPECT_EQ(seen, 8u * 1024 * 1024);
 }
 
 TEST(ContextThread, ThatCannotStartReportsTheSystemErrorAndRunsNothing) {
     bool ran = false;
-    auto failure = platform::run_on_thread_with_stack(std::size_t{1} << 60, [&] { ran = true; });
-    ASSERT_TRUE(failure);
-    EXPECT_TRUE(std::regex_match(*failure, std::regex(".+ \\(os error [0-9]+\\)"))) << *failure;
+    auto started = platform::run_on_thread_with_stack(std::size_t{1} << 60, [&] { ran = true; });
+    ASSERT_FALSE(started);
+    EXPECT_TRUE(std::regex_match(started.error(), std::regex(".+ \\(os error [0-9]+\\)")))
+        << started.error();
     EXPECT_FALSE(ran);
 }
 

@@ -13,7 +13,6 @@ namespace velmorant {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using platform::windows::Failure;
 
 // icons/32x32.png, the group's 32 px image, decoded at build time.
 const std::uint8_t ICON_32_RGBA[] = {
@@ -93,8 +92,8 @@ TEST(IconImage, KeepsItsOwnAlphaOrTakesOpacityFromTheMask) {
         HICON icon = make_icon(c.bgra, c.mask_rows);
         ASSERT_NE(icon, nullptr);
         auto image = platform::windows::icon_image(icon, 2, 2);
-        ASSERT_TRUE(std::holds_alternative<WindowIcon>(image));
-        EXPECT_EQ(std::get<WindowIcon>(image).rgba, c.rgba);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->rgba, c.rgba);
         // The icon is gone with the image made.
         ICONINFO info{};
         EXPECT_FALSE(GetIconInfo(icon, &info));
@@ -105,9 +104,9 @@ TEST(IconImage, RefusesMonochromeIcons) {
     HICON icon = make_monochrome_icon();
     ASSERT_NE(icon, nullptr);
     auto image = platform::windows::icon_image(icon, 2, 2);
-    ASSERT_TRUE(std::holds_alternative<Failure>(image));
-    EXPECT_EQ(std::get<Failure>(image).code, static_cast<HRESULT>(0x80070032));
-    EXPECT_EQ(std::get<Failure>(image).message, "monochrome icons are not supported");
+    ASSERT_FALSE(image);
+    EXPECT_EQ(image.error().code, static_cast<HRESULT>(0x80070032));
+    EXPECT_EQ(image.error().message, "monochrome icons are not supported");
     ICONINFO info{};
     EXPECT_FALSE(GetIconInfo(icon, &info));
 }
@@ -118,18 +117,18 @@ TEST(BitmapPixels, ReadsTopDownOrFailsWithTheRowsCopied) {
     ASSERT_NE(bitmap, nullptr);
 
     auto whole = platform::windows::read_bitmap_pixels(bitmap, 2, 2);
-    ASSERT_TRUE(std::holds_alternative<Bytes>(whole));
-    EXPECT_EQ(std::get<Bytes>(whole), Bytes(std::begin(bgra), std::end(bgra)));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, Bytes(std::begin(bgra), std::end(bgra)));
 
     auto too_many_rows = platform::windows::read_bitmap_pixels(bitmap, 2, 4);
-    ASSERT_TRUE(std::holds_alternative<Failure>(too_many_rows));
-    EXPECT_EQ(std::get<Failure>(too_many_rows).code, E_FAIL);
-    EXPECT_EQ(std::get<Failure>(too_many_rows).message, "GetDIBits copied 2 of 4 scan lines");
+    ASSERT_FALSE(too_many_rows);
+    EXPECT_EQ(too_many_rows.error().code, E_FAIL);
+    EXPECT_EQ(too_many_rows.error().message, "GetDIBits copied 2 of 4 scan lines");
     DeleteObject(bitmap);
 
     auto deleted = platform::windows::read_bitmap_pixels(bitmap, 2, 2);
-    ASSERT_TRUE(std::holds_alternative<Failure>(deleted));
-    EXPECT_TRUE(FAILED(std::get<Failure>(deleted).code));
+    ASSERT_FALSE(deleted);
+    EXPECT_TRUE(FAILED(deleted.error().code));
 }
 
 }  // namespace
