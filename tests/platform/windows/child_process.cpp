@@ -33,8 +33,8 @@ std::string file_contents(const std::filesystem::path& file) {
 // As start-up builds the context: the main thread waits for the context
 // thread and would go on afterwards.
 [[noreturn]] void stop_on_context_thread() {
-    platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE,
-                                       [] { fatal_stop(FATAL_STOP_MESSAGE); });
+    static_cast<void>(platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE,
+                                                         [] { fatal_stop(FATAL_STOP_MESSAGE); }));
     std::fputs(MAIN_THREAD_RESUMED, stderr);
     std::fflush(stderr);
     platform::exit_process(0);

@@ -45,18 +45,18 @@ TEST(ThreadName, IsMainOnTheMainThreadElseTheDescriptionOrUnnamed) {
     EXPECT_EQ(platform::current_thread_name(), "main");
 
     std::string unnamed;
-    platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE,
-                                       [&] { unnamed = platform::current_thread_name(); });
+    EXPECT_TRUE(platform::run_on_thread_with_stack(
+        CONTEXT_THREAD_STACK_SIZE, [&] { unnamed = platform::current_thread_name(); }));
     EXPECT_EQ(unnamed, "<unnamed>");
 
     if (platform::windows::kernel32_function<void (*)()>("SetThreadDescription") == nullptr) {
         GTEST_SKIP() << "this system has no thread descriptions";
     }
     std::string named;
-    platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE, [&] {
+    EXPECT_TRUE(platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE, [&] {
         platform::set_current_thread_name("contexte \xc3\xa9t\xc3\xa9");
         named = platform::current_thread_name();
-    });
+    }));
     EXPECT_EQ(named, "contexte \xc3\xa9t\xc3\xa9");
 }
 
