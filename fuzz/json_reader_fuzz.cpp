@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <variant>
 
 #include "json/reader.hpp"
 #include "json/writer.hpp"
@@ -11,14 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmorant::json;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const ReadResult first = read(text);
-    const auto* value = std::get_if<Value>(&first);
-    if (value == nullptr) {
+    const auto first = read(text);
+    if (!first) {
         return 0;
     }
-    const ReadResult again = read(write(*value));
-    const auto* copy = std::get_if<Value>(&again);
-    if (copy == nullptr || *copy != *value) {
+    const auto again = read(write(*first));
+    if (!again || *again != *first) {
         std::abort();
     }
     return 0;

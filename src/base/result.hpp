@@ -3,7 +3,6 @@
 #include <concepts>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -29,13 +28,9 @@ inline Failure<std::string> fail(std::string text) {
 template <typename T, typename E = std::string>
 class [[nodiscard]] Result {
   public:
+    // Only a T itself: a text must never become a value by accident where a
+    // failure was meant, so other types convert at the call site.
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    // A value of another type that converts, such as a pointer to a derived
-    // class for a pointer to its base.
-    template <typename U>
-    requires(std::convertible_to<U, T> && !std::same_as<std::remove_cvref_t<U>, T>)
-        Result(U&& value)
-        : state_(std::in_place_index<0>, T(std::forward<U>(value))) {}
     template <std::convertible_to<E> F>
     Result(Failure<F> failure) : state_(std::in_place_index<1>, E(std::move(failure.error))) {}
 

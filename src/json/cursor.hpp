@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.hpp"
 #include "json/reader.hpp"
 
 namespace velmorant::json::detail {
 
-// Thrown inside the reader to abandon the parse; `read` returns the error.
-struct ReadFailure {
-    ReadError error;
-};
+// What one step of reading yields; the first failing step ends the read.
+template <typename T>
+using Parsed = Result<T, ReadError>;
 
 // One character of look-ahead over text in memory or over a stream buffer,
 // which is read in chunks. A character counts as consumed for the reported
@@ -55,8 +55,9 @@ class Cursor {
         return c;
     }
 
-    [[noreturn]] void fail(std::string message) const {
-        throw ReadFailure{ReadError{std::move(message), line_, column_}};
+    // The failure of the read at the current position.
+    [[nodiscard]] Failure<ReadError> fail(std::string message) const {
+        return Failure{ReadError{std::move(message), line_, column_}};
     }
 
   private:

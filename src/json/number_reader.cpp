@@ -17,29 +17,69 @@ void take(Cursor& cursor, std::string& text) {
 }
 
 // One or more digits: the number may not stop where a digit is required.
-void take_digits(Cursor& cursor, std::string& text) {
+Parsed<void> take_digits(Cursor& cursor, std::string& text) {
     const int c = cursor.peek();
     if (c == Cursor::END) {
-        cursor.fail("EOF while parsing a value");
+        return cursor.fail("EOF while parsing a value");
     }
     if (!is_digit(c)) {
-        cursor.fail("invalid number");
+        return cursor.fail("invalid number");
     }
     do {
         take(cursor, text);
     } while (is_digit(cursor.peek()));
+    return {};
 }
 
 // A leading zero stands alone.
-void take_integer_part(Cursor& cursor, std::string& text) {
+Parsed<void> take_integer_part(Cursor& cursor, std::string& text) {
     if (cursor.peek() != '0') {
-        take_digits(cursor, text);
-        return;
+        return take_digits(cursor, text);
     }
     take(cursor, text);
     if (is_digit(cursor.peek())) {
-        cursor.fail("invalid number");
+        return cursor.fail("invalid number");
     }
+    return {};
+}
+
+Parsed<void> take_fraction(Cursor& cursor, std::string& text) {
+    if (cursor.peek() != '.') {
+        return {};
+    }
+    take(cursor, text);
+    return take_digits(cursor, text);
+}
+
+Parsed<void> take_exponent(Cursor& cursor, std::string& text) {
+    if (const int c = cursor.peek(); c != 'e' && c != 'E') {
+        return {};
+    }
+    take(cursor, text);
+    if (const int sign = cursor.peek(); sign == '+' || sign == '-') {
+        take(cursor, text);
+    }
+    return take_digits(cursor, text);
+}
+
+// The text of a number, up to the character after it, which stays peeked.
+// Yields whether it is written as an integer: a fraction or an exponent makes
+// a double even of a whole value.
+Parsed<bool> take_number(Cursor& cursor, std::string& text) {
+    if (cursor.peek() == '-') {
+        take(cursor, text);
+    }
+    if (const Parsed<void> integer = take_integer_part(cursor, text); !integer) {
+        return Failure{integer.error()};
+    }
+    const std::size_t integer_end = text.size();
+    if (const Parsed<void> fraction = take_fraction(cursor, text); !fraction) {
+        return Failure{fraction.error()};
+    }
+    if (const Parsed<void> exponent = take_exponent(cursor, text); !exponent) {
+        return Failure{exponent.error()};
+    }
+    return text.size() == integer_end;
 }
 
 // Exponent digits, capped far beyond any exponent that keeps a double finite
@@ -85,56 +125,41 @@ bool is_at_least_one(std::string_view text) {
     return power + exponent >= 0;
 }
 
-Value to_double(Cursor& cursor, std::string_view text) {
+Parsed<Value> to_double(Cursor& cursor, std::string_view text) {
     double value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc::result_out_of_range) {
-        return value;
+        return Value(value);
     }
     if (is_at_least_one(text)) {
-        cursor.fail("number out of range");
+        return cursor.fail("number out of range");
     }
-    return text.front() == '-' ? -0.0 : 0.0;
+    return Value(text.front() == '-' ? -0.0 : 0.0);
 }
 
 template <typename Integer>
-Value to_integer(Cursor& cursor, std::string_view text) {
+Parsed<Value> to_integer(Cursor& cursor, std::string_view text) {
     Integer value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
         return to_double(cursor, text);
     }
-    return value;
+    return Value(value);
 }
 
 }  // namespace
 
-Value read_number(Cursor& cursor, std::string& text) {
+Parsed<Value> read_number(Cursor& cursor, std::string& text) {
     text.clear();
-    const bool negative = cursor.peek() == '-';
-    if (negative) {
-        take(cursor, text);
+    const Parsed<bool> integer = take_number(cursor, text);
+    if (!integer) {
+        return Failure{integer.error()};
     }
-    take_integer_part(cursor, text);
-    bool whole = true;
-    if (cursor.peek() == '.') {
-        take(cursor, text);
-        take_digits(cursor, text);
-        whole = false;
-    }
-    if (const int c = cursor.peek(); c == 'e' || c == 'E') {
-        take(cursor, text);
-        if (const int sign = cursor.peek(); sign == '+' || sign == '-') {
-            take(cursor, text);
-        }
-        take_digits(cursor, text);
-        whole = false;
-    }
-    if (!whole) {
+    if (!*integer) {
         return to_double(cursor, text);
     }
-    return negative ? to_integer<std::int64_t>(cursor, text)
-                    : to_integer<std::uint64_t>(cursor, text);
+    return text.front() == '-' ? to_integer<std::int64_t>(cursor, text)
+                               : to_integer<std::uint64_t>(cursor, text);
 }
 
 }  // namespace velmorant::json::detail

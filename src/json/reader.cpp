@@ -11,38 +11,45 @@ namespace velmorant::json {
 namespace {
 
 using detail::Cursor;
+using detail::Parsed;
+
+// The punctuation of an array or an object, and what a fault in it is called.
+struct Brackets {
+    char close;
+    const char* eof_message;
+    const char* expected_message;
+};
+
+constexpr Brackets kList{']', "EOF while parsing a list", "expected `,` or `]`"};
+constexpr Brackets kObject{'}', "EOF while parsing an object", "expected `,` or `}`"};
 
 class Parser {
   public:
     template <typename Source>
     Parser(Source source, const ReadOptions& options) : cursor_(source), options_(options) {}
 
-    Value read_document() {
-        Value value = read_value(0);
-        if (cursor_.peek_non_space() != Cursor::END) {
-            cursor_.fail("trailing characters");
+    Parsed<Value> read_document() {
+        Parsed<Value> value = read_value(0);
+        if (value && cursor_.peek_non_space() != Cursor::END) {
+            return cursor_.fail("trailing characters");
         }
         return value;
     }
 
   private:
     // `depth` is the number of arrays and objects around the value.
-    Value read_value(std::size_t depth) {
+    Parsed<Value> read_value(std::size_t depth) {
         switch (cursor_.peek_non_space()) {
             case Cursor::END:
-                cursor_.fail("EOF while parsing a value");
+                return cursor_.fail("EOF while parsing a value");
             case 'n':
-                read_word("null");
-                return nullptr;
+                return read_word("null", nullptr);
             case 't':
-                read_word("true");
-                return true;
+                return read_word("true", true);
             case 'f':
-                read_word("false");
-                return false;
+                return read_word("false", false);
             case '"':
-                cursor_.bump();
-                return detail::read_string(cursor_);
+                return read_string();
             case '[':
                 return read_array(depth + 1);
             case '{':
@@ -60,107 +67,152 @@ class Parser {
             case '9':
                 return detail::read_number(cursor_, number_text_);
             default:
-                cursor_.fail("expected value");
+                return cursor_.fail("expected value");
         }
     }
 
-    void read_word(std::string_view word) {
+    // `word` spelled out yields `value`.
+    Parsed<Value> read_word(std::string_view word, Value value) {
         for (const char expected : word) {
             const int c = cursor_.next();
             if (c == Cursor::END) {
-                cursor_.fail("EOF while parsing a value");
+                return cursor_.fail("EOF while parsing a value");
             }
             if (c != expected) {
-                cursor_.fail("expected ident");
+                return cursor_.fail("expected ident");
             }
         }
+        return value;
     }
 
-    // Consumes the peeked opening bracket of a container at `depth`.
-    void open(std::size_t depth) {
-        if (depth > MAX_DEPTH) {
-            cursor_.fail("recursion limit exceeded");
-        }
+    // Reads the string whose opening quote is peeked.
+    Parsed<Value> read_string() {
         cursor_.bump();
+        Parsed<std::string> text = detail::read_string(cursor_);
+        if (!text) {
+            return Failure{text.error()};
+        }
+        return Value(std::move(*text));
     }
 
-    Value read_array(std::size_t depth) {
-        open(depth);
+    Parsed<Value> read_array(std::size_t depth) {
         Array items;
-        if (cursor_.peek_non_space() == Cursor::END) {
-            cursor_.fail("EOF while parsing a list");
+        const Parsed<void> read =
+            read_container(depth, kList, [&] { return read_item(depth, items); });
+        if (!read) {
+            return Failure{read.error()};
         }
-        if (cursor_.peek() != ']') {
-            do {
-                items.push_back(read_value(depth));
-            } while (more_members(']', "EOF while parsing a list", "expected `,` or `]`"));
-        }
-        cursor_.bump();
-        return items;
+        return Value(std::move(items));
     }
 
-    Value read_object(std::size_t depth) {
-        open(depth);
+    Parsed<Value> read_object(std::size_t depth) {
         Object members;
         std::unordered_set<std::string> keys;
-        if (cursor_.peek_non_space() == Cursor::END) {
-            cursor_.fail("EOF while parsing an object");
+        const Parsed<void> read =
+            read_container(depth, kObject, [&] { return read_member(depth, keys, members); });
+        if (!read) {
+            return Failure{read.error()};
         }
-        if (cursor_.peek() != '}') {
-            do {
-                std::string key = read_key();
-                if (options_.reject_duplicate_keys && !keys.insert(key).second) {
-                    cursor_.fail("duplicate field `" + key + "`");
-                }
-                read_colon();
-                members.emplace_back(std::move(key), read_value(depth));
-            } while (more_members('}', "EOF while parsing an object", "expected `,` or `}`"));
-        }
-        cursor_.bump();
-        return members;
+        return Value(std::move(members));
     }
 
-    // After a member: consumes a comma and returns true, or returns false with
-    // the closing bracket peeked.
-    bool more_members(char close, const char* eof_message, const char* expected_message) {
+    // Reads a container at `depth` whose opening bracket is peeked, calling
+    // `read_member` for each of its members, through its closing bracket.
+    template <typename ReadMember>
+    Parsed<void> read_container(std::size_t depth, const Brackets& brackets,
+                                ReadMember read_member) {
+        if (depth > MAX_DEPTH) {
+            return cursor_.fail("recursion limit exceeded");
+        }
+        cursor_.bump();
+        if (cursor_.peek_non_space() == Cursor::END) {
+            return cursor_.fail(brackets.eof_message);
+        }
+        while (cursor_.peek() != brackets.close) {
+            if (Parsed<void> member = read_member(); !member) {
+                return member;
+            }
+            if (Parsed<void> separator = read_separator(brackets); !separator) {
+                return separator;
+            }
+        }
+        cursor_.bump();
+        return {};
+    }
+
+    // After a member: consumes a comma, or finds the closing bracket, which
+    // stays peeked.
+    Parsed<void> read_separator(const Brackets& brackets) {
         const int c = cursor_.peek_non_space();
-        if (c == close) {
-            return false;
+        if (c == brackets.close) {
+            return {};
         }
         if (c == Cursor::END) {
-            cursor_.fail(eof_message);
+            return cursor_.fail(brackets.eof_message);
         }
         if (c != ',') {
-            cursor_.fail(expected_message);
+            return cursor_.fail(brackets.expected_message);
         }
         cursor_.bump();
-        if (cursor_.peek_non_space() == close) {
-            cursor_.fail("trailing comma");
+        if (cursor_.peek_non_space() == brackets.close) {
+            return cursor_.fail("trailing comma");
         }
-        return true;
+        return {};
     }
 
-    std::string read_key() {
+    Parsed<void> read_item(std::size_t depth, Array& items) {
+        Parsed<Value> item = read_value(depth);
+        if (!item) {
+            return Failure{item.error()};
+        }
+        items.push_back(std::move(*item));
+        return {};
+    }
+
+    // One `"key": value` of an object whose other keys so far are `keys`.
+    Parsed<void> read_member(std::size_t depth, std::unordered_set<std::string>& keys,
+                             Object& members) {
+        Parsed<std::string> key = read_key(keys);
+        if (!key) {
+            return Failure{key.error()};
+        }
+        if (Parsed<void> colon = read_colon(); !colon) {
+            return colon;
+        }
+        Parsed<Value> value = read_value(depth);
+        if (!value) {
+            return Failure{value.error()};
+        }
+        members.emplace_back(std::move(*key), std::move(*value));
+        return {};
+    }
+
+    Parsed<std::string> read_key(std::unordered_set<std::string>& keys) {
         const int c = cursor_.peek_non_space();
         if (c == Cursor::END) {
-            cursor_.fail("EOF while parsing a value");
+            return cursor_.fail("EOF while parsing a value");
         }
         if (c != '"') {
-            cursor_.fail("key must be a string");
+            return cursor_.fail("key must be a string");
         }
         cursor_.bump();
-        return detail::read_string(cursor_);
+        Parsed<std::string> key = detail::read_string(cursor_);
+        if (key && options_.reject_duplicate_keys && !keys.insert(*key).second) {
+            return cursor_.fail("duplicate field `" + *key + "`");
+        }
+        return key;
     }
 
-    void read_colon() {
+    Parsed<void> read_colon() {
         const int c = cursor_.peek_non_space();
         if (c == Cursor::END) {
-            cursor_.fail("EOF while parsing an object");
+            return cursor_.fail("EOF while parsing an object");
         }
         if (c != ':') {
-            cursor_.fail("expected `:`");
+            return cursor_.fail("expected `:`");
         }
         cursor_.bump();
+        return {};
     }
 
     Cursor cursor_;
@@ -168,27 +220,18 @@ class Parser {
     std::string number_text_;
 };
 
-template <typename Source>
-ReadResult read_from(Source source, const ReadOptions& options) {
-    try {
-        return Parser(source, options).read_document();
-    } catch (const detail::ReadFailure& failure) {
-        return failure.error;
-    }
-}
-
 }  // namespace
 
 std::string ReadError::to_string() const {
     return message + " at line " + std::to_string(line) + " column " + std::to_string(column);
 }
 
-ReadResult read(std::istream& in, const ReadOptions& options) {
-    return read_from(in.rdbuf(), options);
+Result<Value, ReadError> read(std::istream& in, const ReadOptions& options) {
+    return Parser(in.rdbuf(), options).read_document();
 }
 
-ReadResult read(std::string_view text, const ReadOptions& options) {
-    return read_from(text, options);
+Result<Value, ReadError> read(std::string_view text, const ReadOptions& options) {
+    return Parser(text, options).read_document();
 }
 
 }  // namespace velmorant::json

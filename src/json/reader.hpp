@@ -4,8 +4,8 @@
 #include <istream>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "base/result.hpp"
 #include "json/value.hpp"
 
 namespace velmorant::json {
@@ -29,10 +29,8 @@ struct ReadError {
     std::string to_string() const;
 };
 
-using ReadResult = std::variant<Value, ReadError>;
-
 // Reads exactly one JSON value followed only by white space.
-ReadResult read(std::istream& in, const ReadOptions& options = {});
-ReadResult read(std::string_view text, const ReadOptions& options = {});
+Result<Value, ReadError> read(std::istream& in, const ReadOptions& options = {});
+Result<Value, ReadError> read(std::string_view text, const ReadOptions& options = {});
 
 }  // namespace velmorant::json

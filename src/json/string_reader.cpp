@@ -9,20 +9,24 @@ constexpr char32_t kHighSurrogateFirst = 0xD800;
 constexpr char32_t kLowSurrogateFirst = 0xDC00;
 constexpr char32_t kLowSurrogateLast = 0xDFFF;
 
-int next_in_string(Cursor& cursor) {
+Parsed<int> next_in_string(Cursor& cursor) {
     const int c = cursor.next();
     if (c == Cursor::END) {
-        cursor.fail("EOF while parsing a string");
+        return cursor.fail("EOF while parsing a string");
     }
     return c;
 }
 
-char32_t read_hex4(Cursor& cursor) {
+Parsed<char32_t> read_hex4(Cursor& cursor) {
     char32_t unit = 0;
     for (int i = 0; i < 4; ++i) {
-        const int digit = hex_digit_value(next_in_string(cursor));
+        const Parsed<int> c = next_in_string(cursor);
+        if (!c) {
+            return Failure{c.error()};
+        }
+        const int digit = hex_digit_value(*c);
         if (digit < 0) {
-            cursor.fail("invalid escape");
+            return cursor.fail("invalid escape");
         }
         unit = unit << 4 | static_cast<char32_t>(digit);
     }
@@ -33,24 +37,41 @@ bool is_low_surrogate(char32_t unit) {
     return unit >= kLowSurrogateFirst && unit <= kLowSurrogateLast;
 }
 
-// The code point of a \u escape whose "\u" has been consumed; a high
-// surrogate must be followed at once by an escaped low one.
-char32_t read_unicode_escape(Cursor& cursor) {
-    const char32_t first = read_hex4(cursor);
-    if (is_low_surrogate(first)) {
-        cursor.fail("lone trailing surrogate in hex escape");
+// The low surrogate that must follow a high one at once, as an escape.
+Parsed<char32_t> read_low_surrogate(Cursor& cursor) {
+    for (const char expected : {'\\', 'u'}) {
+        const Parsed<int> c = next_in_string(cursor);
+        if (!c) {
+            return Failure{c.error()};
+        }
+        if (*c != expected) {
+            return cursor.fail("unexpected end of hex escape");
+        }
     }
-    if (first < kHighSurrogateFirst || first >= kLowSurrogateFirst) {
+    Parsed<char32_t> unit = read_hex4(cursor);
+    if (unit && !is_low_surrogate(*unit)) {
+        return cursor.fail("lone leading surrogate in hex escape");
+    }
+    return unit;
+}
+
+// The code point of a \u escape whose "\u" has been consumed.
+Parsed<char32_t> read_unicode_escape(Cursor& cursor) {
+    Parsed<char32_t> first = read_hex4(cursor);
+    if (!first) {
         return first;
     }
-    if (next_in_string(cursor) != '\\' || next_in_string(cursor) != 'u') {
-        cursor.fail("unexpected end of hex escape");
+    if (is_low_surrogate(*first)) {
+        return cursor.fail("lone trailing surrogate in hex escape");
     }
-    const char32_t second = read_hex4(cursor);
-    if (!is_low_surrogate(second)) {
-        cursor.fail("lone leading surrogate in hex escape");
+    if (*first < kHighSurrogateFirst || *first >= kLowSurrogateFirst) {
+        return first;
     }
-    return 0x10000 + ((first - kHighSurrogateFirst) << 10) + (second - kLowSurrogateFirst);
+    Parsed<char32_t> second = read_low_surrogate(cursor);
+    if (!second) {
+        return second;
+    }
+    return 0x10000 + ((*first - kHighSurrogateFirst) << 10) + (*second - kLowSurrogateFirst);
 }
 
 void append_utf8(char32_t code_point, std::string& out) {
@@ -71,33 +92,45 @@ void append_utf8(char32_t code_point, std::string& out) {
     }
 }
 
-void read_escape(Cursor& cursor, std::string& out) {
-    switch (const int c = next_in_string(cursor)) {
+Parsed<void> append_unicode_escape(Cursor& cursor, std::string& out) {
+    const Parsed<char32_t> code_point = read_unicode_escape(cursor);
+    if (!code_point) {
+        return Failure{code_point.error()};
+    }
+    append_utf8(*code_point, out);
+    return {};
+}
+
+Parsed<void> read_escape(Cursor& cursor, std::string& out) {
+    const Parsed<int> c = next_in_string(cursor);
+    if (!c) {
+        return Failure{c.error()};
+    }
+    switch (*c) {
         case '"':
         case '\\':
         case '/':
-            out.push_back(static_cast<char>(c));
-            return;
+            out.push_back(static_cast<char>(*c));
+            return {};
         case 'b':
             out.push_back('\b');
-            return;
+            return {};
         case 'f':
             out.push_back('\f');
-            return;
+            return {};
         case 'n':
             out.push_back('\n');
-            return;
+            return {};
         case 'r':
             out.push_back('\r');
-            return;
+            return {};
         case 't':
             out.push_back('\t');
-            return;
+            return {};
         case 'u':
-            append_utf8(read_unicode_escape(cursor), out);
-            return;
+            return append_unicode_escape(cursor, out);
         default:
-            cursor.fail("invalid escape");
+            return cursor.fail("invalid escape");
     }
 }
 
@@ -135,44 +168,56 @@ LeadByte lead_byte(int c) {
     return {0, 0, 0};
 }
 
-void read_utf8_sequence(Cursor& cursor, int lead, std::string& out) {
+Parsed<void> read_utf8_sequence(Cursor& cursor, int lead, std::string& out) {
     const LeadByte rule = lead_byte(lead);
     if (rule.continuations == 0) {
-        cursor.fail("invalid unicode code point");
+        return cursor.fail("invalid unicode code point");
     }
     out.push_back(static_cast<char>(lead));
     int low = rule.first_low;
     int high = rule.first_high;
     for (int i = 0; i < rule.continuations; ++i) {
-        const int c = next_in_string(cursor);
-        if (c < low || c > high) {
-            cursor.fail("invalid unicode code point");
+        const Parsed<int> c = next_in_string(cursor);
+        if (!c) {
+            return Failure{c.error()};
         }
-        out.push_back(static_cast<char>(c));
+        if (*c < low || *c > high) {
+            return cursor.fail("invalid unicode code point");
+        }
+        out.push_back(static_cast<char>(*c));
         low = 0x80;
         high = 0xBF;
     }
+    return {};
+}
+
+// Appends the character that `c` begins, reading the rest of it.
+Parsed<void> read_character(Cursor& cursor, int c, std::string& out) {
+    if (c == Cursor::END) {
+        return cursor.fail("EOF while parsing a string");
+    }
+    if (c == '\\') {
+        return read_escape(cursor, out);
+    }
+    if (c < 0x20) {
+        return cursor.fail("control character (\\u0000-\\u001F) found while parsing a string");
+    }
+    return read_utf8_sequence(cursor, c, out);
 }
 
 }  // namespace
 
-std::string read_string(Cursor& cursor) {
+Parsed<std::string> read_string(Cursor& cursor) {
     std::string out;
-    for (;;) {
-        const int c = next_in_string(cursor);
-        if (c == '"') {
-            return out;
-        }
-        if (c == '\\') {
-            read_escape(cursor, out);
-        } else if (c < 0x20) {
-            cursor.fail("control character (\\u0000-\\u001F) found while parsing a string");
-        } else if (c < 0x80) {
+    for (int c = cursor.next(); c != '"'; c = cursor.next()) {
+        // Most characters stand for themselves, which spares them the checks.
+        if (c >= 0x20 && c < 0x80 && c != '\\') {
             out.push_back(static_cast<char>(c));
-        } else {
-            read_utf8_sequence(cursor, c, out);
+        } else if (const Parsed<void> read = read_character(cursor, c, out); !read) {
+            return Failure{read.error()};
         }
     }
+    return out;
 }
 
 }  // namespace velmorant::json::detail

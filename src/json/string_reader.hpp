@@ -8,6 +8,6 @@ namespace velmorant::json::detail {
 
 // Reads the rest of a string literal whose opening quote has been consumed,
 // decoding escapes and refusing control characters and invalid UTF-8.
-std::string read_string(Cursor& cursor);
+Parsed<std::string> read_string(Cursor& cursor);
 
 }  // namespace velmorant::json::detail

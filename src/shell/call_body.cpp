@@ -22,10 +22,10 @@ Result<Payload> CallBody::read() const {
     }
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto read = json::read(text);
-    if (auto* error = std::get_if<json::ReadError>(&read)) {
-        return fail("invalid JSON arguments: " + error->to_string());
+    if (!read) {
+        return fail("invalid JSON arguments: " + read.error().to_string());
     }
-    return Payload(std::get<json::Value>(std::move(read)));
+    return Payload(*std::move(read));
 }
 
 }  // namespace velmorant::shell

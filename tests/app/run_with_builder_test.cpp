@@ -32,7 +32,7 @@ class RecordingBuilder : public shell::ApplicationBuilder {
         if (!error.empty()) {
             return fail(error);
         }
-        return std::make_unique<Loop>(exit_code);
+        return std::unique_ptr<shell::Application>(std::make_unique<Loop>(exit_code));
     }
 
     const shell::InvokeHandler& handler() const { return handler_; }

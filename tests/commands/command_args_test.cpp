@@ -8,7 +8,7 @@ namespace {
 
 shell::Payload args(std::string_view json_text) {
     auto read = json::read(json_text);
-    return std::get<json::Value>(read);
+    return *read;
 }
 
 template <typename T>

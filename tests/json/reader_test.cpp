@@ -5,7 +5,6 @@
 #include <limits>
 #include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "json/reader.hpp"
@@ -13,23 +12,23 @@
 namespace velmorant::json {
 namespace {
 
-std::string describe(const ReadResult& result) {
-    if (const auto* error = std::get_if<ReadError>(&result)) {
-        return error->to_string();
+std::string describe(const Result<Value, ReadError>& result) {
+    if (!result) {
+        return result.error().to_string();
     }
     return "a value";
 }
 
 std::string error_of(std::string_view text, const ReadOptions& options = {}) {
-    const ReadResult result = read(text, options);
-    EXPECT_TRUE(std::holds_alternative<ReadError>(result)) << "input was accepted";
+    const auto result = read(text, options);
+    EXPECT_FALSE(result.has_value()) << "input was accepted";
     return describe(result);
 }
 
 Value value_of(std::string_view text, const ReadOptions& options = {}) {
-    ReadResult result = read(text, options);
-    if (auto* value = std::get_if<Value>(&result)) {
-        return std::move(*value);
+    auto result = read(text, options);
+    if (result) {
+        return *std::move(result);
     }
     ADD_FAILURE() << describe(result);
     return {};
@@ -275,8 +274,7 @@ TEST(JsonReader, RefusesDuplicateKeysOnlyWhenAsked) {
             {"{\"\xc3\xa9\":1,\"\\u00e9\":2}", "duplicate field `\xc3\xa9` at line 1 column 16"},
         },
         strict);
-    EXPECT_TRUE(
-        std::holds_alternative<Value>(read(R"({"a":{"a":1},"b":[{"a":2},{"a":3}]})", strict)));
+    EXPECT_TRUE(read(R"({"a":{"a":1},"b":[{"a":2},{"a":3}]})", strict).has_value());
 }
 
 TEST(JsonReader, ReadsAStreamAsItReadsTheSameText) {
@@ -285,10 +283,10 @@ TEST(JsonReader, ReadsAStreamAsItReadsTheSameText) {
         repeat("{\"caf\xc3\xa9\": [1, -2.5e3, \"\\u00e9\\ud83d\\ude00\"]},\n", 5000);
     const std::string good = "[" + lines + "null]";
     std::istringstream good_stream(good);
-    const ReadResult from_stream = read(good_stream);
-    ASSERT_TRUE(std::holds_alternative<Value>(from_stream)) << describe(from_stream);
-    EXPECT_EQ(std::get<Value>(from_stream), value_of(good));
-    EXPECT_EQ(std::get<Value>(from_stream).as_array().size(), 5001u);
+    const auto from_stream = read(good_stream);
+    ASSERT_TRUE(from_stream.has_value()) << describe(from_stream);
+    EXPECT_EQ(*from_stream, value_of(good));
+    EXPECT_EQ(from_stream->as_array().size(), 5001u);
 
     const std::string bad = "[" + lines + "nul]";
     std::istringstream bad_stream(bad);

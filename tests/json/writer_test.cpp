@@ -6,7 +6,6 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <variant>
 
 #include "json/reader.hpp"
 #include "json/writer.hpp"
@@ -15,11 +14,11 @@ namespace velmorant::json {
 namespace {
 
 Value reread(const std::string& text) {
-    ReadResult result = read(text);
-    if (auto* value = std::get_if<Value>(&result)) {
-        return std::move(*value);
+    auto result = read(text);
+    if (result) {
+        return *std::move(result);
     }
-    ADD_FAILURE() << text << ": " << std::get<ReadError>(result).to_string();
+    ADD_FAILURE() << text << ": " << result.error().to_string();
     return {};
 }
 

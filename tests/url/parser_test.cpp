@@ -13,11 +13,11 @@ namespace {
 json::Value read_fixture(const std::string& name) {
     std::ifstream file(std::string(VELMORANT_FIXTURES) + "/" + name, std::ios::binary);
     auto result = json::read(file);
-    if (const auto* error = std::get_if<json::ReadError>(&result)) {
-        ADD_FAILURE() << name << ": " << error->to_string();
+    if (!result) {
+        ADD_FAILURE() << name << ": " << result.error().to_string();
         return json::Array{};
     }
-    return std::get<json::Value>(std::move(result));
+    return *std::move(result);
 }
 
 // Only an address that needs the international domain name rules may end

@@ -113,8 +113,8 @@ class GtkApplicationBuilder : public shell::ApplicationBuilder {
         if (!gtk_init_check(nullptr, nullptr)) {
             return fail("GTK cannot open a display");
         }
-        return std::make_unique<GtkApplication>(std::move(setup), std::move(state_),
-                                                std::move(handler_), invoke_key_);
+        return std::unique_ptr<shell::Application>(std::make_unique<GtkApplication>(
+            std::move(setup), std::move(state_), std::move(handler_), invoke_key_));
     }
 };
 
