@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -55,7 +56,7 @@ class Gate {
     bool open_ = false;
 };
 
-TEST(ThreadPool, GrowsToItsCapAndFurtherJobsWaitInOrder) {
+TEST(ThreadPool, GrowsToItsCapAndFurtherJobsWait) {
     Gate gate;
     ThreadPool pool({"test-pool", 0, 3, 10s});
     for (int number = 0; number < 7; ++number) {
@@ -63,11 +64,24 @@ TEST(ThreadPool, GrowsToItsCapAndFurtherJobsWaitInOrder) {
     }
     ASSERT_TRUE(gate.wait_for(3, 3));
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(gate.started().size(), 3u) << "a job started beyond the cap";
+    auto first = gate.started();
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<int>{0, 1, 2})) << "a job started beyond the cap or out of turn";
     gate.open();
-    ASSERT_TRUE(gate.wait_for(7, 0));
-    auto started = gate.started();
-    EXPECT_EQ(std::vector<int>(started.begin() + 3, started.end()), (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_TRUE(gate.wait_for(7, 0));
+}
+
+// With one thread the order of starting is the order of waiting.
+TEST(ThreadPool, WaitingJobsStartInOrder) {
+    Gate gate;
+    ThreadPool pool({"test-pool", 0, 1, 10s});
+    for (int number = 0; number < 5; ++number) {
+        pool.submit(gate.job(number));
+    }
+    ASSERT_TRUE(gate.wait_for(1, 1));
+    gate.open();
+    ASSERT_TRUE(gate.wait_for(5, 0));
+    EXPECT_EQ(gate.started(), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 // The pool's threads own what they use: jobs still queued when the pool goes
