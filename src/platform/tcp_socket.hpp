@@ -59,6 +59,12 @@ class TcpConnection {
     // text. A peer that has gone fails the send; it never raises a signal.
     Result<std::size_t> send(std::span<const std::uint8_t> bytes);
 
+    // Ends sending, then waits at most `timeout` for the peer to close its
+    // side, throwing away whatever it sends meanwhile: closing over unread
+    // bytes would reset the connection and drop what the peer has not yet
+    // received. Fails with the system's text when the peer resets it.
+    Result<void> finish(std::chrono::milliseconds timeout);
+
   private:
     // A file descriptor or a SOCKET; CLOSED once moved from.
     using Handle = std::uintptr_t;

@@ -216,6 +216,29 @@ TEST(SendRawTcp, SinkThatClosesMidJobFailsTheJobOnly) {
     EXPECT_EQ(sink.wait_for(1), std::vector{as_text(pattern(10))});
 }
 
+// A printer that reports its status unasked (or answers a status request
+// inside the job) leaves bytes unread: closing over them must not reset the
+// connection and drop the part of the job still on its way.
+TEST(SendRawTcp, PrinterThatAnswersStillGetsTheWholeJob) {
+    LoopbackSink sink("127.0.0.1", 0, LoopbackSink::Behaviour::StatusFirst);
+    Bytes data = pattern(2 << 20);
+    auto sent = send_in_time("127.0.0.1", sink.port(), data, platform::resolve_host);
+    ASSERT_TRUE(sent) << sent.error();
+    auto received = sink.wait_for(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].size(), data.size());
+    EXPECT_TRUE(received[0] == as_text(data));
+}
+
+// The wait for the printer to close its side is bounded: one that keeps the
+// connection open has the job, and the call ends.
+TEST(SendRawTcp, PrinterThatKeepsTheConnectionOpenDoesNotHoldTheCall) {
+    LoopbackSink sink("127.0.0.1", 0, LoopbackSink::Behaviour::KeepOpen);
+    auto sent = send_in_time("127.0.0.1", sink.port(), pattern(1000), platform::resolve_host);
+    EXPECT_TRUE(sent) << sent.error();
+    EXPECT_EQ(sink.wait_for(1), std::vector{as_text(pattern(1000))});
+}
+
 TEST(SendRawTcp, ConcurrentJobsToOneSinkArriveWhole) {
     LoopbackSink sink("127.0.0.1");
     constexpr int JOBS = 8;

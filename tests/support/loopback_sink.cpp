@@ -101,8 +101,10 @@ bool readable_soon(Native s) {
 
 LoopbackSink::LoopbackSink(const std::string& address, std::uint16_t port, Behaviour behaviour)
     : behaviour_(behaviour) {
-    // A small receive buffer fills soon when the sink stops reading.
-    int receive_buffer = behaviour == Behaviour::StopReading ? 4096 : 0;
+    // A small receive buffer fills soon when the sink stops reading, and
+    // keeps most of a job in flight while it reads.
+    bool small = behaviour == Behaviour::StopReading || behaviour == Behaviour::StatusFirst;
+    int receive_buffer = small ? 4096 : 0;
     Native s = listen_on(address, port, 64, receive_buffer);
     if (!valid(s)) {
         return;
@@ -141,6 +143,10 @@ void LoopbackSink::serve(Socket connection) {
     Native s = native(connection);
     std::string received;
     char buffer[65536];
+    if (behaviour_ == Behaviour::StatusFirst) {
+        const char status[] = {0x14, 0x00, 0x00, 0x0f};
+        ::send(s, status, sizeof status, 0);
+    }
     while (!stopping_) {
         if (behaviour_ == Behaviour::StopReading) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -158,9 +164,14 @@ void LoopbackSink::serve(Socket connection) {
             break;
         }
     }
+    {
+        std::lock_guard lock(mutex_);
+        ended_.push_back(std::move(received));
+    }
+    while (behaviour_ == Behaviour::KeepOpen && !stopping_) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     close_native(s);
-    std::lock_guard lock(mutex_);
-    ended_.push_back(std::move(received));
 }
 
 std::vector<std::string> LoopbackSink::wait_for(std::size_t count, std::chrono::seconds timeout) {

@@ -19,6 +19,8 @@ class LoopbackSink {
         ReadToEnd,        // keeps what each connection sends until it closes
         StopReading,      // accepts, then reads nothing until stopped
         CloseAfterFirst,  // reads once, then closes with data left unread
+        StatusFirst,      // sends a status answer at once, then reads to the end
+        KeepOpen,         // reads to the end, but keeps its side open until stopped
     };
 
     // Listens on `address` ("127.0.0.1", "::1", ...) at `port`, any free one

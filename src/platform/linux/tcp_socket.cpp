@@ -56,25 +56,34 @@ bool set_blocking(int fd) {
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
-// Waits for a connection under way until it is made or fails, at most
-// `timeout`; 0 when made, else the error. poll rather than select: select
-// cannot watch a descriptor numbered past FD_SETSIZE.
-Result<void, ConnectFailure> await_connection(int fd, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    pollfd watched{fd, POLLOUT, 0};
+using Clock = std::chrono::steady_clock;
+
+// Waits until `fd` reports `events` or `deadline` passes: whether it did, or
+// the errno of a failed wait. poll rather than select: select cannot watch a
+// descriptor numbered past FD_SETSIZE.
+Result<bool, int> wait_until(int fd, short events, Clock::time_point deadline) {
+    pollfd watched{fd, events, 0};
     while (true) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                                 std::chrono::steady_clock::now());
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         int ready = ::poll(&watched, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
-        if (ready > 0) {
-            break;
-        }
-        if (ready == 0) {
-            return Failure{ConnectFailure{true, {}}};
+        if (ready >= 0) {
+            return ready > 0;
         }
         if (errno != EINTR) {
-            return connect_failure(errno);
+            return Failure{errno};
         }
+    }
+}
+
+// Waits for a connection under way until it is made or fails, at most
+// `timeout`.
+Result<void, ConnectFailure> await_connection(int fd, std::chrono::milliseconds timeout) {
+    auto ready = wait_until(fd, POLLOUT, Clock::now() + timeout);
+    if (!ready) {
+        return connect_failure(ready.error());
+    }
+    if (!*ready) {
+        return Failure{ConnectFailure{true, {}}};
     }
     int pending = 0;
     socklen_t length = sizeof pending;
@@ -174,6 +183,31 @@ Result<std::size_t> TcpConnection::send(std::span<const std::uint8_t> bytes) {
         // out; say so, as the system does on Windows.
         int code = errno == EAGAIN || errno == EWOULDBLOCK ? ETIMEDOUT : errno;
         return fail(system_error_text(code));
+    }
+}
+
+Result<void> TcpConnection::finish(std::chrono::milliseconds timeout) {
+    int fd = static_cast<int>(handle_);
+    if (::shutdown(fd, SHUT_WR) != 0) {
+        return fail(last_system_error_text());
+    }
+    auto deadline = Clock::now() + timeout;
+    char discarded[4096];
+    while (true) {
+        auto ready = wait_until(fd, POLLIN, deadline);
+        if (!ready) {
+            return fail(system_error_text(ready.error()));
+        }
+        if (!*ready) {
+            return {};
+        }
+        ssize_t got = ::recv(fd, discarded, sizeof discarded, 0);
+        if (got == 0) {
+            return {};
+        }
+        if (got < 0 && errno != EINTR) {
+            return fail(last_system_error_text());
+        }
     }
 }
 

@@ -60,6 +60,12 @@ bool set_non_blocking(SOCKET socket, bool on) {
     return ioctlsocket(socket, FIONBIO, &mode) == 0;
 }
 
+timeval as_timeval(std::chrono::milliseconds timeout) {
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    return {static_cast<long>(seconds.count()),
+            static_cast<long>((timeout - seconds).count() * 1000)};
+}
+
 // Waits for a connection under way until it is made or fails, at most
 // `timeout`.
 Result<void, ConnectFailure> await_connection(SOCKET socket, std::chrono::milliseconds timeout) {
@@ -69,9 +75,7 @@ Result<void, ConnectFailure> await_connection(SOCKET socket, std::chrono::millis
     FD_ZERO(&failed);
     FD_SET(socket, &writable);
     FD_SET(socket, &failed);
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-    timeval wait{static_cast<long>(seconds.count()),
-                 static_cast<long>((timeout - seconds).count() * 1000)};
+    timeval wait = as_timeval(timeout);
     int ready = select(0, nullptr, &writable, &failed, &wait);
     if (ready == 0) {
         return Failure{ConnectFailure{true, {}}};
@@ -91,6 +95,19 @@ Result<void, ConnectFailure> await_connection(SOCKET socket, std::chrono::millis
         }
     }
     return {};
+}
+
+// Whether `socket` has something to read (or has ended) within `timeout`.
+Result<bool> readable_within(SOCKET socket, std::chrono::milliseconds timeout) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(socket, &readable);
+    timeval wait = as_timeval(std::max(timeout, std::chrono::milliseconds(0)));
+    int ready = select(0, &readable, nullptr, nullptr, &wait);
+    if (ready == SOCKET_ERROR) {
+        return fail(last_socket_error_text());
+    }
+    return ready > 0;
 }
 
 }  // namespace
@@ -181,6 +198,33 @@ Result<std::size_t> TcpConnection::send(std::span<const std::uint8_t> bytes) {
         return fail(last_socket_error_text());
     }
     return static_cast<std::size_t>(sent);
+}
+
+Result<void> TcpConnection::finish(std::chrono::milliseconds timeout) {
+    auto socket = static_cast<SOCKET>(handle_);
+    if (shutdown(socket, SD_SEND) != 0) {
+        return fail(last_socket_error_text());
+    }
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    char discarded[4096];
+    while (true) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
+                                                                 std::chrono::steady_clock::now());
+        auto ready = readable_within(socket, left);
+        if (!ready) {
+            return Failure{ready.error()};
+        }
+        if (!*ready) {
+            return {};
+        }
+        int got = recv(socket, discarded, sizeof discarded, 0);
+        if (got == 0) {
+            return {};
+        }
+        if (got == SOCKET_ERROR) {
+            return fail(last_socket_error_text());
+        }
+    }
 }
 
 }  // namespace velmorant::platform
