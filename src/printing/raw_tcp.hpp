@@ -21,7 +21,8 @@ inline constexpr std::chrono::milliseconds PRINTER_SEND_TIMEOUT{8'000};
 using HostResolver = std::function<Result<std::vector<platform::IpAddress>>(const std::string&)>;
 
 // Sends `data`, exactly, over one TCP connection to `host` at `port` (9100
-// when none is given), then closes it; the host text is used as it comes. An
+// when none is given), then closes it once the printer has closed its side
+// or PRINTER_SEND_TIMEOUT has passed; the host text is used as it comes. An
 // IPv4 or IPv6 address literal is connected to at once, anything else goes to
 // `resolve`, and only its first address is tried. Fails with the French text
 // that the page receives; the connection is closed on every path.
