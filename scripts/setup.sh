@@ -14,6 +14,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix wine64
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   python3
+  socat
   nodejs
 )
 

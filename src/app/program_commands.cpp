@@ -2,6 +2,7 @@
 
 #include "commands/app_version_command.hpp"
 #include "offline/offline_mark_commands.hpp"
+#include "printing/print_raw_tcp_command.hpp"
 
 namespace velmorant {
 
@@ -12,6 +13,7 @@ CommandRegistry make_command_registry() {
     registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
     registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
     registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
+    registry.add(CommandId::PrintRawTcp, TaskCommand(print_raw_tcp_command));
     return registry;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -53,6 +55,35 @@ class Cursor {
             c = peek();
         }
         return c;
+    }
+
+    // With the first digit of a number peeked: when the number is a plain
+    // integer of at most 18 digits (so that it fits 64 bits), without a
+    // leading zero and followed by no fraction or exponent, consumes it and
+    // yields its value, as the full number reader would, only sooner: the
+    // long arrays of small integers that carry raw bytes are made of such
+    // numbers. Leaves anything else untouched for the full reader, which
+    // also reports the faults.
+    std::optional<std::uint64_t> take_plain_integer() {
+        if (!has_peeked_ || peeked_ < '0' || peeked_ > '9') {
+            return std::nullopt;
+        }
+        std::uint64_t value = static_cast<std::uint64_t>(peeked_ - '0');
+        const char* p = next_;
+        for (; p != end_ && *p >= '0' && *p <= '9'; ++p) {
+            if (value == 0 || p - next_ >= 17) {
+                return std::nullopt;
+            }
+            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+        // A stream may go on in its next chunk.
+        if (p == end_ ? source_ != nullptr : *p == '.' || *p == 'e' || *p == 'E') {
+            return std::nullopt;
+        }
+        column_ += static_cast<std::size_t>(p - next_);
+        next_ = p;
+        has_peeked_ = false;
+        return value;
     }
 
     // The failure of the read at the current position.

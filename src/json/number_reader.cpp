@@ -150,6 +150,9 @@ Parsed<Value> to_integer(Cursor& cursor, std::string_view text) {
 }  // namespace
 
 Parsed<Value> read_number(Cursor& cursor, std::string& text) {
+    if (const auto plain = cursor.take_plain_integer()) {
+        return Value(*plain);
+    }
     text.clear();
     const Parsed<bool> integer = take_number(cursor, text);
     if (!integer) {

@@ -116,6 +116,10 @@ TEST(JsonReader, ReportsErrorsWithTheirPosition) {
         {"-", "EOF while parsing a value at line 1 column 1"},
         {"-x", "invalid number at line 1 column 2"},
         {"01", "invalid number at line 1 column 2"},
+        {"[0,01]", "invalid number at line 1 column 5"},
+        {"[7,00", "invalid number at line 1 column 5"},
+        {"12x", "trailing characters at line 1 column 3"},
+        {"[12 3]", "expected `,` or `]` at line 1 column 5"},
         {"1.", "EOF while parsing a value at line 1 column 2"},
         {"1.e5", "invalid number at line 1 column 3"},
         {"1e", "EOF while parsing a value at line 1 column 2"},
@@ -137,6 +141,13 @@ TEST(JsonReader, KeepsIntegersApartFromDoubles) {
         // "-0" is the integer zero, held unsigned like every non-negative one.
         {"-0", Value(std::uint64_t{0})},
         {"42", Value(std::uint64_t{42})},
+        {"[255,0]", Value(Array{Value(std::uint64_t{255}), Value(std::uint64_t{0})})},
+        {"999999999999999999", Value(std::uint64_t{999999999999999999})},
+        {"1000000000000000000", Value(std::uint64_t{1000000000000000000})},
+        {"12345678901234567890", Value(std::uint64_t{12345678901234567890u})},
+        {"255.0", Value(255.0)},
+        {"255e0", Value(255.0)},
+        {"255E0", Value(255.0)},
         {"-42", Value(std::int64_t{-42})},
         {"9007199254740993", Value(std::uint64_t{9007199254740993})},
         {"18446744073709551615", Value(u64_max)},
@@ -292,6 +303,17 @@ TEST(JsonReader, ReadsAStreamAsItReadsTheSameText) {
     std::istringstream bad_stream(bad);
     EXPECT_EQ(describe(read(bad_stream)), "expected ident at line 5001 column 4");
     EXPECT_EQ(error_of(bad), "expected ident at line 5001 column 4");
+}
+
+TEST(JsonReader, ReadsIntegersThatStraddleAStreamChunk) {
+    // 1 + 7 * 9362 = 65535: the chunk of 65536 characters ends after the
+    // first digit of an element.
+    const std::string text = std::string("[").append(repeat("123456,", 20000)).append("7]");
+    std::istringstream stream(text);
+    const auto from_stream = read(stream);
+    ASSERT_TRUE(from_stream.has_value()) << describe(from_stream);
+    EXPECT_EQ(*from_stream, value_of(text));
+    EXPECT_EQ(from_stream->as_array()[9362], Value(std::uint64_t{123456}));
 }
 
 // 20 MB rather than 50: under the sanitizers of the unoptimised test build a

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+
+#include "app/program_commands.hpp"
+#include "json/reader.hpp"
+#include "support/headless_invoke.hpp"
+#include "support/loopback_sink.hpp"
+
+namespace velmorant {
+namespace {
+
+using shell::Answer;
+using testing::LoopbackSink;
+
+const std::string COMMAND = "print_raw_tcp";
+
+std::optional<Answer> print(const json::Value& arguments) {
+    return testing::invoke(dispatch_command, COMMAND, arguments, {}, std::chrono::seconds(60));
+}
+
+std::optional<Answer> print_json(std::string_view arguments) {
+    return print(*json::read(arguments));
+}
+
+json::Value arguments(const std::string& host, const json::Value& port, std::string_view data) {
+    json::Array bytes;
+    for (unsigned char c : data) {
+        bytes.emplace_back(static_cast<int>(c));
+    }
+    return json::Object{{"host", host}, {"port", port}, {"bytes", std::move(bytes)}};
+}
+
+std::size_t open_descriptors() {
+    auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+TEST(PrintRawTcpCommand, DecodesHostThenPortThenBytesAndStopsAtTheFirstRefusal) {
+    const std::string head = "invalid args `";
+    struct Case {
+        std::string_view arguments;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {R"({})",
+         "host` for command `print_raw_tcp`: command print_raw_tcp missing required key "
+         "host"},
+        {R"({"host":1,"port":-1})",
+         "host` for command `print_raw_tcp`: invalid type: integer `1`, expected a string"},
+        {R"({"host":"127.0.0.1","port":65536,"bytes":null})",
+         "port` for command `print_raw_tcp`: invalid value: integer `65536`, expected u16"},
+        {R"({"host":"127.0.0.1","port":-1})",
+         "port` for command `print_raw_tcp`: invalid value: integer `-1`, expected u16"},
+        {R"({"host":"127.0.0.1","port":9100.0})",
+         "port` for command `print_raw_tcp`: invalid type: floating point `9100.0`, expected u16"},
+        {R"({"host":"127.0.0.1","port":"9100"})",
+         "port` for command `print_raw_tcp`: invalid type: string \"9100\", expected u16"},
+        {R"({"host":"127.0.0.1","port":9100})",
+         "bytes` for command `print_raw_tcp`: command print_raw_tcp missing required key bytes"},
+        {R"({"host":"127.0.0.1","bytes":"G0A="})",
+         "bytes` for command `print_raw_tcp`: invalid type: string \"G0A=\", expected a sequence"},
+        {R"({"host":"127.0.0.1","bytes":[27,256]})",
+         "bytes` for command `print_raw_tcp`: invalid value: integer `256`, expected u8"},
+        {R"({"host":"127.0.0.1","bytes":[1.0]})",
+         "bytes` for command `print_raw_tcp`: invalid type: floating point `1.0`, expected u8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(print_json(c.arguments), Answer::fail(head + c.refusal));
+    }
+    auto raw = testing::invoke(dispatch_command, COMMAND, shell::RawBytes{{27, 64}});
+    EXPECT_EQ(raw, Answer::fail("invalid args `host` for command `print_raw_tcp`: command "
+                                "print_raw_tcp expected a value for key host but the IPC call "
+                                "used a bytes payload"));
+}
+
+TEST(PrintRawTcpCommand, SendsTheBytesAndAnswersNull) {
+    // Ports at the edges of the range, each on an address of its own so that
+    // nothing else on the machine holds them.
+    const std::pair<std::string, std::uint16_t> sinks[] = {{"127.0.92.1", 65535},
+                                                           {"127.0.92.2", 9100}};
+    const std::string receipt("\x1b@Ticket n\xc2\xb0 42\n\0\xff\x1dV\x00", 21);
+    for (const auto& [address, port] : sinks) {
+        SCOPED_TRACE(port);
+        LoopbackSink sink(address, port);
+        ASSERT_TRUE(sink.listening());
+        EXPECT_EQ(print(arguments(address, port, receipt)), Answer::success(nullptr));
+        EXPECT_EQ(sink.wait_for(1), std::vector{receipt});
+    }
+}
+
+TEST(PrintRawTcpCommand, NoPortAndNullPortMean9100) {
+    { LoopbackSink reserved("127.0.92.3", 9100); }
+    auto refused = "Imprimante injoignable (127.0.92.3:9100) : Connection refused (os error 111)";
+    EXPECT_EQ(print_json(R"({"host":"127.0.92.3","bytes":[1]})"), Answer::fail(refused));
+    EXPECT_EQ(print_json(R"({"host":"127.0.92.3","port":null,"bytes":[1]})"),
+              Answer::fail(refused));
+    EXPECT_EQ(print_json(R"({"host":"127.0.0.1","port":0,"bytes":[1]})"),
+              Answer::fail("Imprimante injoignable (127.0.0.1:0) : Connection refused (os error "
+                           "111)"));
+}
+
+TEST(PrintRawTcpCommand, FailedPrintsLeaveNoDescriptorOpen) {
+    std::uint16_t port = LoopbackSink("127.0.0.1").port();
+    auto refused = arguments("127.0.0.1", port, "x");
+    ASSERT_FALSE(print(refused)->ok);
+    std::size_t before = open_descriptors();
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_FALSE(print(refused)->ok);
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST(PrintRawTcpCommand, BadHostsEndInARefusalText) {
+    std::string long_host(100'000, 'a');
+    long_host[50'000] = '\0';
+    EXPECT_EQ(print(arguments(long_host, 9100, "x")),
+              Answer::fail("Adresse d'imprimante invalide : file name contained an unexpected NUL "
+                           "byte"));
+}
+
+TEST(PrintRawTcpCommand, ConcurrentCallsAllArriveWhole) {
+    LoopbackSink sink("127.0.0.1");
+    std::vector<std::future<std::optional<Answer>>> calls;
+    std::vector<std::string> sent;
+    for (int i = 0; i < 8; ++i) {
+        sent.push_back(std::string(200'000 + i, static_cast<char>('a' + i)));
+        calls.push_back(std::async(
+            std::launch::async,
+            [&, call = arguments("127.0.0.1", sink.port(), sent.back())] { return print(call); }));
+    }
+    for (auto& call : calls) {
+        EXPECT_EQ(call.get(), Answer::success(nullptr));
+    }
+    auto received = sink.wait_for(8);
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received, sent);
+}
+
+}  // namespace
+}  // namespace velmorant
