@@ -37,12 +37,23 @@ Failure<Refusal> ArgumentReader::missing(std::string_view key) const {
     return refuse(key, "command " + command_ + " missing required key " + std::string(key));
 }
 
+const Result<shell::Payload>& ArgumentReader::payload() const {
+    if (!payload_) {
+        payload_.emplace(body_.read());
+    }
+    return *payload_;
+}
+
 Decoded<const json::Value*> ArgumentReader::lookup(std::string_view key) const {
-    if (std::holds_alternative<shell::RawBytes>(payload_)) {
+    const Result<shell::Payload>& read = payload();
+    if (!read) {
+        return Failure{Refusal{read.error()}};
+    }
+    if (std::holds_alternative<shell::RawBytes>(*read)) {
         return refuse(key, "command " + command_ + " expected a value for key " + std::string(key) +
                                " but the IPC call used a bytes payload");
     }
-    return std::get<json::Value>(payload_).find(key);
+    return std::get<json::Value>(*read).find(key);
 }
 
 Decoded<const json::Value*> ArgumentReader::required(std::string_view key) const {

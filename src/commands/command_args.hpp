@@ -20,13 +20,15 @@ struct Refusal {
 template <typename T>
 using Decoded = Result<T, Refusal>;
 
-// Decodes one command's keyed arguments from its payload. Each method reads
-// one key; the caller decodes keys in the command's order and stops at the
-// first refusal.
+// Decodes one command's keyed arguments from the body of its call. Each
+// method reads one key; the caller decodes keys in the command's order and
+// stops at the first refusal. The body is read at the first key, so a
+// command that takes no arguments never reads it, and a body that is not
+// JSON refuses the first key with the reader's text.
 class ArgumentReader {
   public:
-    ArgumentReader(std::string_view command, const shell::Payload& payload)
-        : command_(command), payload_(payload) {}
+    ArgumentReader(std::string_view command, const shell::CallBody& body)
+        : command_(command), body_(body) {}
 
     Decoded<bool> boolean(std::string_view key) const;
     Decoded<std::string> text(std::string_view key) const;
@@ -41,9 +43,11 @@ class ArgumentReader {
     Decoded<const json::Value*> required(std::string_view key) const;
     Failure<Refusal> refuse(std::string_view key, const std::string& reason) const;
     Failure<Refusal> missing(std::string_view key) const;
+    const Result<shell::Payload>& payload() const;
 
     std::string command_;
-    const shell::Payload& payload_;
+    const shell::CallBody& body_;
+    mutable std::optional<Result<shell::Payload>> payload_;
 };
 
 }  // namespace velmorant

@@ -25,11 +25,7 @@ std::string escaped_failure(const std::string& command) {
 Result<TaskBody, shell::Answer> prepare(const TaskCommand& command,
                                         const shell::CommandCall& call) {
     try {
-        auto payload = call.body.read();
-        if (!payload) {
-            return Failure{shell::Answer::fail(payload.error())};
-        }
-        auto decoded = command(*payload, call.app);
+        auto decoded = command(call.body, call.app);
         if (!decoded) {
             return Failure{shell::Answer::fail(decoded.error().text)};
         }

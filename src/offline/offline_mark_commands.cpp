@@ -12,11 +12,7 @@ shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
 
 // A refused `ready` answers before the file system is touched.
 shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
-    auto payload = call.body.read();
-    if (!payload) {
-        return shell::Answer::fail(payload.error());
-    }
-    ArgumentReader arguments(command_name(CommandId::SetOfflineReady), *payload);
+    ArgumentReader arguments(command_name(CommandId::SetOfflineReady), call.body);
     Decoded<bool> ready = arguments.boolean("ready");
     if (!ready) {
         return shell::Answer::fail(ready.error().text);

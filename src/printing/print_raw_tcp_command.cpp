@@ -5,8 +5,8 @@
 
 namespace velmorant {
 
-Decoded<TaskBody> print_raw_tcp_command(const shell::Payload& payload, const shell::AppHandle&) {
-    ArgumentReader arguments(command_name(CommandId::PrintRawTcp), payload);
+Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle&) {
+    ArgumentReader arguments(command_name(CommandId::PrintRawTcp), body);
     auto host = arguments.text("host");
     if (!host) {
         return Failure{host.error()};

@@ -6,6 +6,6 @@ namespace velmorant {
 
 // Decodes `host`, the optional `port` and `bytes`, in that order, into the
 // body that sends the bytes to the printer and answers null.
-Decoded<TaskBody> print_raw_tcp_command(const shell::Payload& payload, const shell::AppHandle& app);
+Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle& app);
 
 }  // namespace velmorant

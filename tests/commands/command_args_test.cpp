@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_args.hpp"
-#include "json/reader.hpp"
 
 namespace velmorant {
 namespace {
 
-shell::Payload args(std::string_view json_text) {
-    auto read = json::read(json_text);
-    return *read;
+// The body of a call whose arguments are `json_text`.
+shell::CallBody args(std::string_view json_text) {
+    return {"application/json", {json_text.begin(), json_text.end()}};
 }
 
 template <typename T>
@@ -46,7 +45,7 @@ TEST(ArgumentRefusals, NameTheRefusedValue) {
 }
 
 TEST(ArgumentRefusals, RawBytesPayloadIsRefusedForEveryKeyedArgument) {
-    shell::Payload payload = shell::RawBytes{{1, 2, 3}};
+    const auto payload = shell::CallBody::of(shell::RawBytes{{1, 2, 3}});
     ArgumentReader reader("print_raw_tcp", payload);
     EXPECT_EQ(refusal_of(reader.optional_port("port")),
               "invalid args `port` for command `print_raw_tcp`: command print_raw_tcp expected a "

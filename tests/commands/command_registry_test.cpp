@@ -125,7 +125,7 @@ TEST(CommandRegistry, TaskBodiesRunSideBySideOffTheMainThread) {
     CommandRegistry registry;
     registry.add(
         CommandId::ListPrinters,
-        TaskCommand([&](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
+        TaskCommand([&](const shell::CallBody&, const shell::AppHandle&) -> Decoded<TaskBody> {
             decoded_off_main = decoded_off_main && std::this_thread::get_id() != main_thread;
             return TaskBody([&] {
                 ran_off_main = ran_off_main && std::this_thread::get_id() != main_thread;
@@ -151,18 +151,18 @@ TEST(CommandRegistry, TaskBodiesRunSideBySideOffTheMainThread) {
 TEST(CommandRegistry, TaskRefusalAnswersWithoutRunningTheBody) {
     std::atomic<bool> body_ran{false};
     CommandRegistry registry;
-    registry.add(CommandId::PrintRawTcp,
-                 TaskCommand([&](const shell::Payload& payload,
-                                 const shell::AppHandle&) -> Decoded<TaskBody> {
-                     auto host = ArgumentReader("print_raw_tcp", payload).text("host");
-                     if (!host) {
-                         return Failure{host.error()};
-                     }
-                     return TaskBody([&] {
-                         body_ran = true;
-                         return Answer::success(nullptr);
-                     });
-                 }));
+    registry.add(
+        CommandId::PrintRawTcp,
+        TaskCommand([&](const shell::CallBody& body, const shell::AppHandle&) -> Decoded<TaskBody> {
+            auto host = ArgumentReader("print_raw_tcp", body).text("host");
+            if (!host) {
+                return Failure{host.error()};
+            }
+            return TaskBody([&] {
+                body_ran = true;
+                return Answer::success(nullptr);
+            });
+        }));
     shell::InvokeHandler handler = [&](shell::CommandCall& call) {
         return registry.dispatch(call);
     };
@@ -181,31 +181,46 @@ shell::InvokeHandler handler_running(TaskCommand command) {
     return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
 }
 
-TEST(CommandRegistry, TaskReadsThePayloadOnlyOnItsWorkerThread) {
-    std::atomic<bool> decoded{false};
-    auto handler =
-        handler_running([&](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
-            decoded = true;
+// A task that takes no arguments answers whatever the body; one that reads
+// them is refused with the reader's text, on its worker thread.
+TEST(CommandRegistry, TaskReadsThePayloadOnlyWhenItReadsItsArguments) {
+    const auto main_thread = std::this_thread::get_id();
+    std::atomic<bool> read_off_main{false};
+    auto reads_host = handler_running(
+        [&](const shell::CallBody& body, const shell::AppHandle&) -> Decoded<TaskBody> {
+            read_off_main = std::this_thread::get_id() != main_thread;
+            auto host = ArgumentReader("list_printers", body).text("host");
+            if (!host) {
+                return Failure{host.error()};
+            }
             return TaskBody([] { return Answer::success(nullptr); });
         });
-    auto answer = invoke(handler, "list_printers", unreadable_body());
-    ASSERT_TRUE(answer);
-    EXPECT_TRUE(answer->failure.starts_with("invalid JSON arguments: ")) << answer->failure;
-    EXPECT_FALSE(decoded);
+    auto refused = invoke(reads_host, "list_printers", unreadable_body());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->failure,
+              "invalid JSON arguments: unexpected end of hex escape at line 1 column 13");
+    EXPECT_TRUE(read_off_main);
+
+    auto takes_none = handler_running([](const shell::CallBody&, const shell::AppHandle&) {
+        return Decoded<TaskBody>(TaskBody([] { return Answer::success(true); }));
+    });
+    auto answered = invoke(takes_none, "list_printers", unreadable_body());
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(*answered, Answer::success(true));
 }
 
 TEST(CommandRegistry, AnExceptionAnswersTheCallAndTheProcessGoesOn) {
     const std::pair<const char*, TaskCommand> cases[] = {
         {"command list_printers failed: spooler gone",
-         [](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
+         [](const shell::CallBody&, const shell::AppHandle&) -> Decoded<TaskBody> {
              return TaskBody([]() -> Answer { throw std::runtime_error("spooler gone"); });
          }},
         {"command list_printers failed: decoding gone",
-         [](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
+         [](const shell::CallBody&, const shell::AppHandle&) -> Decoded<TaskBody> {
              throw std::runtime_error("decoding gone");
          }},
         {"command list_printers failed: unknown error",
-         [](const shell::Payload&, const shell::AppHandle&) -> Decoded<TaskBody> {
+         [](const shell::CallBody&, const shell::AppHandle&) -> Decoded<TaskBody> {
              return TaskBody([]() -> Answer { throw 42; });
          }},
     };

@@ -99,7 +99,7 @@ bool handle(shell::CommandCall& call) {
         return true;
     }
     if (call.name == "slow") {
-        start_task([](const shell::Payload&,
+        start_task([](const shell::CallBody&,
                       const shell::AppHandle& app) -> Decoded<TaskBody> { return slow_body(app); },
                    call);
         return true;
