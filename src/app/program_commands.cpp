@@ -2,6 +2,8 @@
 
 #include "commands/app_version_command.hpp"
 #include "offline/offline_mark_commands.hpp"
+#include "platform/spooler.hpp"
+#include "printing/spooler_commands.hpp"
 
 namespace velmorant {
 
@@ -12,6 +14,8 @@ CommandRegistry make_command_registry() {
     registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
     registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
     registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
+    registry.add(CommandId::ListPrinters, list_printers_command(platform::system_spooler()));
+    registry.add(CommandId::PrintRawPrinter, print_raw_printer_command(platform::system_spooler()));
     return registry;
 }
 
