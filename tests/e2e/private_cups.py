@@ -5,9 +5,11 @@ loopback sink run here. Every job a sink receives is kept whole, in order.
 
 As a module: `with PrivateCups(["zebra", ...], default="zebra") as cups:`.
 As a program, for tests written in another language: it starts the spooler,
-prints one JSON line {"server": ..., "jobs": ...}, then keeps running until
-its standard input closes. The sink of the i-th queue (0-based) writes job n
-(from 0) to "<jobs>/<i>/<n>.bin", renamed into place once complete."""
+then either runs the command after --run with CUPS_SERVER and
+VELMORANT_CUPS_JOBS (the sinks' folder) set, or prints one JSON line
+{"server": ..., "jobs": ...} and keeps running until its standard input
+closes. The sink of the i-th queue (0-based) writes job n (from 0) to
+"<jobs>/<i>/<n>.bin", renamed into place once complete."""
 
 import argparse
 import json
@@ -177,12 +179,24 @@ def main():
     parser.add_argument("--queue", action="append", default=[])
     parser.add_argument("--default")
     parser.add_argument("--rejecting", action="append", default=[])
-    parser.add_argument("--jobs", required=True)
+    parser.add_argument("--jobs", help="the sinks' folder (default: a temporary one)")
+    parser.add_argument("--run", nargs=argparse.REMAINDER,
+                        help="a command to run with CUPS_SERVER and VELMORANT_CUPS_JOBS set; "
+                             "its status is the harness's")
     options = parser.parse_args()
-    with PrivateCups(options.queue, options.default, options.rejecting, options.jobs) as cups:
-        print(json.dumps({"server": cups.server, "jobs": options.jobs}), flush=True)
-        sys.stdin.read()
+    jobs = options.jobs or tempfile.mkdtemp(prefix="velmorant-cups-jobs-")
+    try:
+        with PrivateCups(options.queue, options.default, options.rejecting, jobs) as cups:
+            if options.run:
+                env = dict(cups.env, VELMORANT_CUPS_JOBS=jobs)
+                return subprocess.run(options.run, env=env, check=False).returncode
+            print(json.dumps({"server": cups.server, "jobs": jobs}), flush=True)
+            sys.stdin.read()
+            return 0
+    finally:
+        if not options.jobs:
+            shutil.rmtree(jobs, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
