@@ -42,8 +42,10 @@ bool RecordingSpooler::enum_printers(std::uint8_t* buffer, std::uint32_t size,
         const platform::PrinterInfo4 record{
             printers[i] ? reinterpret_cast<const char16_t*>(text) : nullptr, nullptr, 0};
         std::memcpy(buffer + i * sizeof record, &record, sizeof record);
-        std::memcpy(text, printers[i], text_bytes(printers[i]));
-        text += text_bytes(printers[i]);
+        if (printers[i] != nullptr) {
+            std::memcpy(text, printers[i], text_bytes(printers[i]));
+            text += text_bytes(printers[i]);
+        }
     }
     *returned = static_cast<std::uint32_t>(printers.size());
     return true;
