@@ -193,8 +193,8 @@ class CupsSpooler final : public Spooler {
         CupsPrinter& open = printer(handle);
         bool finished = false;
         if (open.document) {
-            cupsFinishDocument(open.http.get(), open.name.c_str());
-            finished = succeeded();
+            finished =
+                cupsFinishDocument(open.http.get(), open.name.c_str()) <= IPP_STATUS_OK_CONFLICTING;
             open.document = false;
         }
         if (!finished) {
