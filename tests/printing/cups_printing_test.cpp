@@ -138,10 +138,13 @@ TEST_F(CupsPrinting, FailedPrintsLeaveNoDescriptorOpen) {
     const std::vector<std::uint8_t> data = {1, 2, 3};
     ASSERT_FALSE(send_raw_spooler_job(platform::system_spooler(), "inconnue", data));
     const std::size_t before = open_descriptors();
-    for (int i = 0; i < 1000; ++i) {
+    // Checked as it goes: leaked connections would soon fill the server.
+    for (int i = 1; i <= 1000; ++i) {
         ASSERT_FALSE(send_raw_spooler_job(platform::system_spooler(), "inconnue", data));
+        if (i % 50 == 0) {
+            ASSERT_LE(open_descriptors(), before) << "after " << i << " prints";
+        }
     }
-    EXPECT_LE(open_descriptors(), before);
 }
 
 TEST_F(CupsPrinting, ConcurrentJobsToOneQueueAllArriveWhole) {
