@@ -9,8 +9,9 @@ PACKAGES=(
   clang clang-format libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev bubblewrap xdg-dbus-proxy
   libcurl4-openssl-dev libssl-dev openssl
-  libcups2-dev
+  libcups2-dev cups cups-client
   libbrotli-dev brotli
+  unicode-data libicu-dev
   g++-mingw-w64-x86-64-posix wine64
   xvfb xauth xdotool x11-utils imagemagick libx11-dev
   python3

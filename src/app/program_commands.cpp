@@ -2,7 +2,9 @@
 
 #include "commands/app_version_command.hpp"
 #include "offline/offline_mark_commands.hpp"
+#include "platform/spooler.hpp"
 #include "printing/print_raw_tcp_command.hpp"
+#include "printing/spooler_commands.hpp"
 
 namespace velmorant {
 
@@ -14,6 +16,8 @@ CommandRegistry make_command_registry() {
     registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
     registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
     registry.add(CommandId::PrintRawTcp, TaskCommand(print_raw_tcp_command));
+    registry.add(CommandId::ListPrinters, list_printers_command(platform::system_spooler()));
+    registry.add(CommandId::PrintRawPrinter, print_raw_printer_command(platform::system_spooler()));
     return registry;
 }
 

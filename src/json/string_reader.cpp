@@ -1,6 +1,7 @@
 #include "json/string_reader.hpp"
 
 #include "base/hex_digit.hpp"
+#include "base/utf8_encode.hpp"
 
 namespace velmorant::json::detail {
 namespace {
@@ -72,24 +73,6 @@ Parsed<char32_t> read_unicode_escape(Cursor& cursor) {
         return second;
     }
     return 0x10000 + ((*first - kHighSurrogateFirst) << 10) + (*second - kLowSurrogateFirst);
-}
-
-void append_utf8(char32_t code_point, std::string& out) {
-    if (code_point < 0x80) {
-        out.push_back(static_cast<char>(code_point));
-    } else if (code_point < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | code_point >> 6));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-    } else if (code_point < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | code_point >> 12));
-        out.push_back(static_cast<char>(0x80 | (code_point >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | code_point >> 18));
-        out.push_back(static_cast<char>(0x80 | (code_point >> 12 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code_point >> 6 & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-    }
 }
 
 Parsed<void> append_unicode_escape(Cursor& cursor, std::string& out) {
