@@ -25,7 +25,8 @@ void check(CURLMcode code) {
 
 }  // namespace
 
-HttpsResponse::Transfer::Transfer(CURL* easy) : multi_(curl_multi_init()), easy_(easy) {
+HttpsResponse::Transfer::Transfer(CURL* easy, curl_slist* headers)
+    : multi_(curl_multi_init()), easy_(easy), headers_(headers) {
     if (multi_ == nullptr) {
         VELMORANT_FATAL("curl_multi_init failed");
     }
@@ -41,6 +42,7 @@ HttpsResponse::Transfer::~Transfer() {
     curl_multi_remove_handle(multi_, easy_);
     curl_easy_cleanup(easy_);
     curl_multi_cleanup(multi_);
+    curl_slist_free_all(headers_);
 }
 
 size_t HttpsResponse::Transfer::on_data(char* data, size_t size, size_t count, void* self) {
