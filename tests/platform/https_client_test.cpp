@@ -67,8 +67,9 @@ TEST_F(HttpsClientTest, FollowsFourRedirectsAndRefusesTheFifth) {
 TEST_F(HttpsClientTest, RefusesARedirectToPlainHttp) {
     auto response = get(server.url("/to-http"));
     ASSERT_FALSE(response);
-    EXPECT_NE(response.error().find("http://127.0.0.1:9/plain"), std::string::npos)
-        << response.error();
+    EXPECT_EQ(response.error(), server.url("/to-http") +
+                                    ": redirect to http://127.0.0.1:9/plain refused: only https "
+                                    "addresses are followed");
 }
 
 TEST_F(HttpsClientTest, SendsItsOwnHeadersAndTheCallersAndNoCompressionRequest) {

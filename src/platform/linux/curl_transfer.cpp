@@ -25,8 +25,8 @@ void check(CURLMcode code) {
 
 }  // namespace
 
-HttpsResponse::Transfer::Transfer(CURL* easy, curl_slist* headers)
-    : multi_(curl_multi_init()), easy_(easy), headers_(headers) {
+HttpsResponse::Transfer::Transfer(CURL* easy, curl_slist* headers, std::string url)
+    : multi_(curl_multi_init()), easy_(easy), headers_(headers), url_(std::move(url)) {
     if (multi_ == nullptr) {
         VELMORANT_FATAL("curl_multi_init failed");
     }
@@ -91,6 +91,12 @@ void HttpsResponse::Transfer::finish(CURLcode code) {
     done_ = true;
     read_response_info();
     if (code == CURLE_OK) {
+        return;
+    }
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirect_count_ > 0) {
+        // The target of the refused redirect is where libcurl stopped.
+        error_ = BodyError{false, url_ + ": redirect to " + final_url_ +
+                                      " refused: only https addresses are followed"};
         return;
     }
     std::string text = final_url_ + ": " + curl_easy_strerror(code);
