@@ -157,7 +157,7 @@ PullReader::Parsed<Value> PullReader::read_kept_object() {
 // is kept, so a repeated key there hides nothing.
 PullReader::Parsed<void> PullReader::skip_object() {
     return read_container(kObject, [&] {
-        return read_member(nullptr, [&](const std::string&) { return skip_value(); });
+        return read_member(nullptr, {}, [&](const std::string&) { return skip_value(); });
     });
 }
 
@@ -167,10 +167,10 @@ PullReader::Parsed<void> PullReader::read_array(
     return read_container(kList, [&] { return item(index++); });
 }
 
-PullReader::Parsed<void> PullReader::read_object(
-    const std::function<Parsed<void>(const std::string&)>& member) {
+PullReader::Parsed<void> PullReader::read_object(const KeyCallback& member,
+                                                 const KeyCallback& key_check) {
     Keys keys;
-    return read_container(kObject, [&] { return read_member(&keys, member); });
+    return read_container(kObject, [&] { return read_member(&keys, key_check, member); });
 }
 
 // Reads a container whose opening bracket is peeked, calling `read_member`
@@ -222,9 +222,9 @@ PullReader::Parsed<void> PullReader::read_separator(const Brackets& brackets) {
 
 // One `"key": value` of an object; `keys` holds its other keys so far when
 // they are to be compared.
-PullReader::Parsed<void> PullReader::read_member(
-    Keys* keys, const std::function<Parsed<void>(const std::string&)>& value) {
-    Parsed<std::string> key = read_key(keys);
+PullReader::Parsed<void> PullReader::read_member(Keys* keys, const KeyCallback& key_check,
+                                                 const KeyCallback& value) {
+    Parsed<std::string> key = read_key(keys, key_check);
     if (!key) {
         return Failure{key.error()};
     }
@@ -234,7 +234,7 @@ PullReader::Parsed<void> PullReader::read_member(
     return value(*key);
 }
 
-PullReader::Parsed<std::string> PullReader::read_key(Keys* keys) {
+PullReader::Parsed<std::string> PullReader::read_key(Keys* keys, const KeyCallback& key_check) {
     const int c = peek();
     if (c == END) {
         return fail("EOF while parsing a value");
@@ -246,6 +246,11 @@ PullReader::Parsed<std::string> PullReader::read_key(Keys* keys) {
     Parsed<std::string> key = detail::read_string(cursor_);
     if (key && keys != nullptr && options_.reject_duplicate_keys && !keys->insert(*key).second) {
         return fail("duplicate field `" + *key + "`");
+    }
+    if (key && key_check) {
+        if (Parsed<void> accepted = key_check(*key); !accepted) {
+            return Failure{accepted.error()};
+        }
     }
     return key;
 }

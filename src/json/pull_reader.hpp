@@ -34,9 +34,11 @@ class PullReader {
     Parsed<Value> read_value();
     // The next value, checked and dropped.
     Parsed<void> skip_value();
+    using KeyCallback = std::function<Parsed<void>(const std::string&)>;
     // The object that comes next ('{' peeked): `member` is called with each
     // key once its colon is read, and must read the member's value.
-    Parsed<void> read_object(const std::function<Parsed<void>(const std::string&)>& member);
+    // `key_check`, if given, sees each key before its colon and may refuse it.
+    Parsed<void> read_object(const KeyCallback& member, const KeyCallback& key_check = {});
     // The array that comes next ('[' peeked): `item` is called with each
     // item's index, the item next, and must read it.
     Parsed<void> read_array(const std::function<Parsed<void>(std::size_t)>& item);
@@ -64,9 +66,8 @@ class PullReader {
     template <typename ReadMember>
     Parsed<void> read_container(const Brackets& brackets, ReadMember read_member);
     Parsed<void> read_separator(const Brackets& brackets);
-    Parsed<void> read_member(Keys* keys,
-                             const std::function<Parsed<void>(const std::string&)>& value);
-    Parsed<std::string> read_key(Keys* keys);
+    Parsed<void> read_member(Keys* keys, const KeyCallback& key_check, const KeyCallback& value);
+    Parsed<std::string> read_key(Keys* keys, const KeyCallback& key_check);
     Parsed<void> read_colon();
 
     detail::Cursor cursor_;
