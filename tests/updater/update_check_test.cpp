@@ -7,8 +7,11 @@
 #include <future>
 #include <string>
 
+#include "commands/command_registry.hpp"
 #include "json/writer.hpp"
+#include "support/headless_invoke.hpp"
 #include "support/https_test_server.hpp"
+#include "updater/check_update_command.hpp"
 
 namespace velmorant::updater {
 namespace {
@@ -155,7 +158,8 @@ TEST_F(UpdateCheckTest, HostileServersEndInARejectionText) {
         std::string route;
         std::string start;
     } cases[] = {
-        {"/endless/[", unreadable + "Failed to read JSON: invalid type: sequence, expected a string"},
+        {"/endless/[",
+         unreadable + "Failed to read JSON: invalid type: sequence, expected a string"},
         {"/endless-value", unreadable + "https://"},
         {"/short", unreadable + "Failed to read JSON: https://"},
         {"/raw/no-reason", unreadable + "Failed to read JSON: invalid type: null"},
@@ -171,6 +175,34 @@ TEST_F(UpdateCheckTest, HostileServersEndInARejectionText) {
         EXPECT_TRUE(checked.error().starts_with(c.start)) << c.route << ": " << checked.error();
         EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << c.route;
     }
+}
+
+// The command reads no argument, answers through the task runtime, and
+// stores into the calling application's PendingUpdate.
+TEST_F(UpdateCheckTest, TheCommandAnswersTheCheckWhateverThePayload) {
+    CommandRegistry registry;
+    registry.add(CommandId::CheckUpdate, check_update_command(servers()));
+    shell::InvokeHandler handler = [&](shell::CommandCall& call) {
+        return registry.dispatch(call);
+    };
+    auto state = std::make_shared<shell::ManagedState>();
+    auto shared_pending = std::make_shared<PendingUpdate>();
+    state->manage(shared_pending);
+    const shell::AppHandle app("net.orvek.quenda", state);
+
+    server.put("windows.json", manifest("0.4.0"));
+    auto offered = testing::invoke(handler, "check_update", shell::RawBytes{{1, 2}}, app);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(*offered, shell::Answer::success(json::Object{
+                            {"version", "0.4.0"}, {"notes", "Nouveautés"}, {"mandatory", false}}));
+    EXPECT_TRUE(shared_pending->release);
+
+    server.put("windows.json", "{}");
+    auto refused = testing::invoke(handler, "check_update", json::Value(nullptr), app);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, shell::Answer::fail("Manifeste de mise à jour illisible : Failed to read "
+                                            "JSON: missing field `version` at line 1 column 2"));
+    EXPECT_TRUE(shared_pending->release);
 }
 
 }  // namespace
