@@ -133,6 +133,9 @@ long peak_resident_kib() {
 }
 
 TEST_F(UpdateCheckTest, ReadsAManifestWithA64MiBUnknownKeyWithoutHoldingIt) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so the peak says nothing";
+#endif
     server.put("tail.json", manifest("0.5.0"));
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = peak_resident_kib();
