@@ -1,14 +1,24 @@
 #include "app/program_commands.hpp"
 
+#include "app/build_hosts.hpp"
 #include "commands/app_version_command.hpp"
 #include "offline/offline_mark_commands.hpp"
 #include "platform/spooler.hpp"
 #include "printing/print_raw_tcp_command.hpp"
 #include "printing/spooler_commands.hpp"
+#include "updater/check_update_command.hpp"
 
 namespace velmorant {
 
 namespace {
+
+updater::UpdateServers update_servers() {
+    updater::UpdateServers servers{std::string(app_host()), std::string(backend_host()), {}, {}};
+    if (const auto certificate = test_certificate_file()) {
+        servers.trusted_certificate_file = *certificate;
+    }
+    return servers;
+}
 
 CommandRegistry make_command_registry() {
     CommandRegistry registry;
@@ -18,6 +28,7 @@ CommandRegistry make_command_registry() {
     registry.add(CommandId::PrintRawTcp, TaskCommand(print_raw_tcp_command));
     registry.add(CommandId::ListPrinters, list_printers_command(platform::system_spooler()));
     registry.add(CommandId::PrintRawPrinter, print_raw_printer_command(platform::system_spooler()));
+    registry.add(CommandId::CheckUpdate, updater::check_update_command(update_servers()));
     return registry;
 }
 

@@ -83,6 +83,9 @@ class Cursor {
         column_ += static_cast<std::size_t>(p - next_);
         next_ = p;
         has_peeked_ = false;
+        // The full reader has looked at the character after the number, which
+        // counts for the position of whatever is reported next.
+        peek();
         return value;
     }
 

@@ -15,6 +15,7 @@ from harness import (LoopbackServer, Program, Reply, XServer, close_like_a_windo
 
 PROBE = "GET /manifest.webmanifest"
 ENTRY = "GET /app"
+MANIFEST = "GET /releases/windows.json"
 PROBE_DEADLINE = 6.0
 UPDATE_DEADLINE = 8.0
 # The page's text as a copy of all of it gives it: the image's alternative
@@ -125,20 +126,25 @@ def wait_for_disk_cache(home):
         for path in cache.rglob("*")))
 
 
+def without_query(requests):
+    return [request.split("?")[0] for request in requests]
+
+
 def check_entry_page(checks, report, what):
     checks.equal(f"{what}: the entry page replaced the start page, and set the mark", report,
                  {"history": 1, "mark": {"resolved": None}})
 
 
 def test_online(args, checks):
-    """The host answers, with an error status even: the update check is
-    answered (refused, as no such command is registered) and the entry page
+    """The host answers, with an error status even: the update check asks
+    for the release manifest and is refused (the stand-in has none), and the
+    entry page
     replaces the start page, long before the update check's deadline; that
     page may set the offline-ready mark."""
     def road_test(road):
         with road.stand_in(probe_status=500) as host, road.program() as program:
             check_entry_page(checks, road.reporter.wait_for("app"), "host up")
-            checks.equal("requests", host.paths()[:2], [PROBE, ENTRY])
+            checks.equal("requests", without_query(host.paths()[:3]), [PROBE, MANIFEST, ENTRY])
             waited = host.wait_for_request(ENTRY) - host.wait_for_request(PROBE)
             checks.true(f"the entry page asked for {waited:.1f} s after the probe, not after"
                         " the update check's deadline", waited < UPDATE_DEADLINE / 2)
@@ -158,7 +164,8 @@ def test_offline(args, checks):
                 road.xserver.run("xdotool", "mousemove", "--window", window,
                                  *map(str, shape.centre()), "click", "1")
                 check_entry_page(checks, road.reporter.wait_for("app"), "after the retry")
-                checks.equal("requests after the retry", host.paths()[:2], [PROBE, ENTRY])
+                checks.equal("requests after the retry", without_query(host.paths()[:3]),
+                             [PROBE, MANIFEST, ENTRY])
             road.close(checks, program, "after the retry")
     start_road(args, road_test)
 
