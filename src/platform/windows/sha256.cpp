@@ -19,7 +19,7 @@ bool succeeded(NTSTATUS status) {
 // Feeds every byte to the hash; BCryptHashData takes at most 4 GiB a call.
 bool hash_all(BCRYPT_HASH_HANDLE hash, std::string_view bytes) {
     while (!bytes.empty()) {
-        ULONG chunk = static_cast<ULONG>(std::min<std::size_t>(bytes.size(), MAXULONG));
+        ULONG chunk = static_cast<ULONG>(std::min<std::size_t>(bytes.size(), MAXDWORD));
         auto* data = reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data()));
         if (!succeeded(BCryptHashData(hash, data, chunk, 0))) {
             return false;
