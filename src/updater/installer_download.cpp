@@ -5,16 +5,24 @@
 #include <new>
 #include <streambuf>
 
+#include "platform/large_pages.hpp"
+
 namespace velmorant::updater {
 
 namespace {
+
+// Gives `buffer` room for `capacity` bytes in memory that is cheap to fill.
+void reserve(std::string& buffer, std::size_t capacity) {
+    buffer.reserve(capacity);
+    platform::prefer_large_pages(buffer.data(), buffer.capacity());
+}
 
 // Makes room for `more` bytes past what `buffer` holds, within the limit.
 void grow(std::string& buffer, std::size_t more) {
     std::size_t needed = buffer.size() + more;
     if (needed > buffer.capacity()) {
-        buffer.reserve(
-            std::min<std::size_t>(std::max(needed, 2 * buffer.capacity()), DOWNLOAD_READ_LIMIT));
+        reserve(buffer, std::min<std::size_t>(std::max(needed, 2 * buffer.capacity()),
+                                              DOWNLOAD_READ_LIMIT));
     }
 }
 
@@ -51,7 +59,7 @@ Result<std::string> read_body(platform::HttpsResponse& response, std::string buf
 Result<std::string> download_installer(const Release& release,
                                        const platform::HttpsSettings& settings) {
     std::string buffer;
-    buffer.reserve(release.size);
+    reserve(buffer, release.size);
     auto client = platform::HttpsClient::create(settings);
     if (!client) {
         return Failure{client.error()};
