@@ -74,7 +74,8 @@ Parsed<char32_t> read_unicode_escape(Cursor& cursor) {
     return 0x10000 + ((*first - kHighSurrogateFirst) << 10) + (*second - kLowSurrogateFirst);
 }
 
-void append_utf8(char32_t code_point, std::string& out) {
+template <typename Out>
+void append_utf8(char32_t code_point, Out& out) {
     if (code_point < 0x80) {
         out.push_back(static_cast<char>(code_point));
     } else if (code_point < 0x800) {
@@ -92,7 +93,8 @@ void append_utf8(char32_t code_point, std::string& out) {
     }
 }
 
-Parsed<void> append_unicode_escape(Cursor& cursor, std::string& out) {
+template <typename Out>
+Parsed<void> append_unicode_escape(Cursor& cursor, Out& out) {
     const Parsed<char32_t> code_point = read_unicode_escape(cursor);
     if (!code_point) {
         return Failure{code_point.error()};
@@ -101,7 +103,8 @@ Parsed<void> append_unicode_escape(Cursor& cursor, std::string& out) {
     return {};
 }
 
-Parsed<void> read_escape(Cursor& cursor, std::string& out) {
+template <typename Out>
+Parsed<void> read_escape(Cursor& cursor, Out& out) {
     const Parsed<int> c = next_in_string(cursor);
     if (!c) {
         return Failure{c.error()};
@@ -168,7 +171,8 @@ LeadByte lead_byte(int c) {
     return {0, 0, 0};
 }
 
-Parsed<void> read_utf8_sequence(Cursor& cursor, int lead, std::string& out) {
+template <typename Out>
+Parsed<void> read_utf8_sequence(Cursor& cursor, int lead, Out& out) {
     const LeadByte rule = lead_byte(lead);
     if (rule.continuations == 0) {
         return cursor.fail("invalid unicode code point");
@@ -192,7 +196,8 @@ Parsed<void> read_utf8_sequence(Cursor& cursor, int lead, std::string& out) {
 }
 
 // Appends the character that `c` begins, reading the rest of it.
-Parsed<void> read_character(Cursor& cursor, int c, std::string& out) {
+template <typename Out>
+Parsed<void> read_character(Cursor& cursor, int c, Out& out) {
     if (c == Cursor::END) {
         return cursor.fail("EOF while parsing a string");
     }
@@ -205,19 +210,37 @@ Parsed<void> read_character(Cursor& cursor, int c, std::string& out) {
     return read_utf8_sequence(cursor, c, out);
 }
 
-}  // namespace
+// Takes the characters of a string and keeps none.
+struct Discard {
+    void push_back(char) {}
+};
 
-Parsed<std::string> read_string(Cursor& cursor) {
-    std::string out;
+template <typename Out>
+Parsed<void> read_string_into(Cursor& cursor, Out& out) {
     for (int c = cursor.next(); c != '"'; c = cursor.next()) {
         // Most characters stand for themselves, which spares them the checks.
         if (c >= 0x20 && c < 0x80 && c != '\\') {
             out.push_back(static_cast<char>(c));
         } else if (const Parsed<void> read = read_character(cursor, c, out); !read) {
-            return Failure{read.error()};
+            return read;
         }
     }
+    return {};
+}
+
+}  // namespace
+
+Parsed<std::string> read_string(Cursor& cursor) {
+    std::string out;
+    if (const Parsed<void> read = read_string_into(cursor, out); !read) {
+        return Failure{read.error()};
+    }
     return out;
+}
+
+Parsed<void> skip_string(Cursor& cursor) {
+    Discard nothing;
+    return read_string_into(cursor, nothing);
 }
 
 }  // namespace velmorant::json::detail

@@ -25,7 +25,8 @@ void check(CURLMcode code) {
 
 }  // namespace
 
-HttpsResponse::Transfer::Transfer(CURL* easy) : multi_(curl_multi_init()), easy_(easy) {
+HttpsResponse::Transfer::Transfer(CURL* easy, curl_slist* headers, std::string url)
+    : multi_(curl_multi_init()), easy_(easy), headers_(headers), url_(std::move(url)) {
     if (multi_ == nullptr) {
         VELMORANT_FATAL("curl_multi_init failed");
     }
@@ -41,6 +42,7 @@ HttpsResponse::Transfer::~Transfer() {
     curl_multi_remove_handle(multi_, easy_);
     curl_easy_cleanup(easy_);
     curl_multi_cleanup(multi_);
+    curl_slist_free_all(headers_);
 }
 
 size_t HttpsResponse::Transfer::on_data(char* data, size_t size, size_t count, void* self) {
@@ -89,6 +91,12 @@ void HttpsResponse::Transfer::finish(CURLcode code) {
     done_ = true;
     read_response_info();
     if (code == CURLE_OK) {
+        return;
+    }
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirect_count_ > 0) {
+        // The target of the refused redirect is where libcurl stopped.
+        error_ = BodyError{false, url_ + ": redirect to " + final_url_ +
+                                      " refused: only https addresses are followed"};
         return;
     }
     std::string text = final_url_ + ": " + curl_easy_strerror(code);

@@ -16,8 +16,9 @@ namespace velmorant::platform {
 // transfer pauses until the reader has taken it.
 class HttpsResponse::Transfer : public std::streambuf {
   public:
-    // Takes the configured `easy` handle and starts it.
-    explicit Transfer(CURL* easy);
+    // Takes the `easy` handle, set up for `url`, and the header list that it
+    // uses, and starts it.
+    Transfer(CURL* easy, curl_slist* headers, std::string url);
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() override;
@@ -46,6 +47,8 @@ class HttpsResponse::Transfer : public std::streambuf {
 
     CURLM* multi_ = nullptr;
     CURL* easy_ = nullptr;
+    curl_slist* headers_ = nullptr;
+    std::string url_;
     char error_buffer_[CURL_ERROR_SIZE] = {};
     std::string pending_;
     std::string handed_out_;

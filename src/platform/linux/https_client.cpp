@@ -72,7 +72,8 @@ class HttpsClient::Session {
         }
         set(easy_, CURLOPT_HTTPHEADER, headers_);
         set(easy_, CURLOPT_URL, url.c_str());
-        return std::make_unique<HttpsResponse::Transfer>(std::exchange(easy_, nullptr));
+        return std::make_unique<HttpsResponse::Transfer>(std::exchange(easy_, nullptr),
+                                                         std::exchange(headers_, nullptr), url);
     }
 
   private:

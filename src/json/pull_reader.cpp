@@ -1,0 +1,270 @@
+#include "json/pull_reader.hpp"
+
+#include <utility>
+
+#include "json/number_reader.hpp"
+#include "json/string_reader.hpp"
+
+namespace velmorant::json {
+
+using detail::Cursor;
+
+// The punctuation of an array or an object, and what a fault in it is called.
+struct PullReader::Brackets {
+    char close;
+    const char* eof_message;
+    const char* expected_message;
+};
+
+const PullReader::Brackets PullReader::kList{']', "EOF while parsing a list",
+                                             "expected `,` or `]`"};
+const PullReader::Brackets PullReader::kObject{'}', "EOF while parsing an object",
+                                               "expected `,` or `}`"};
+
+PullReader::PullReader(std::istream& in, const ReadOptions& options)
+    : cursor_(in.rdbuf()), options_(options) {}
+
+PullReader::PullReader(std::string_view text, const ReadOptions& options)
+    : cursor_(text), options_(options) {}
+
+PullReader::Parsed<Value> PullReader::read_value() {
+    return read_any(true);
+}
+
+PullReader::Parsed<void> PullReader::skip_value() {
+    Parsed<Value> skipped = read_any(false);
+    if (!skipped) {
+        return Failure{skipped.error()};
+    }
+    return {};
+}
+
+PullReader::Parsed<void> PullReader::finish() {
+    if (peek() != END) {
+        return fail("trailing characters");
+    }
+    return {};
+}
+
+PullReader::Parsed<Value> PullReader::read_any(bool keep) {
+    switch (peek()) {
+        case END:
+            return fail("EOF while parsing a value");
+        case 'n':
+            return read_word("null", nullptr);
+        case 't':
+            return read_word("true", true);
+        case 'f':
+            return read_word("false", false);
+        case '"':
+            return read_string(keep);
+        case '[':
+            if (keep) {
+                return read_kept_array();
+            }
+            if (auto skipped = read_array([&](std::size_t) { return skip_value(); }); !skipped) {
+                return Failure{skipped.error()};
+            }
+            return Value();
+        case '{':
+            if (keep) {
+                return read_kept_object();
+            }
+            if (auto skipped = skip_object(); !skipped) {
+                return Failure{skipped.error()};
+            }
+            return Value();
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            return detail::read_number(cursor_, number_text_);
+        default:
+            return fail("expected value");
+    }
+}
+
+// `word` spelled out yields `value`.
+PullReader::Parsed<Value> PullReader::read_word(std::string_view word, Value value) {
+    for (const char expected : word) {
+        const int c = cursor_.next();
+        if (c == END) {
+            return fail("EOF while parsing a value");
+        }
+        if (c != expected) {
+            return fail("expected ident");
+        }
+    }
+    return value;
+}
+
+// Reads the string whose opening quote is peeked.
+PullReader::Parsed<Value> PullReader::read_string(bool keep) {
+    cursor_.bump();
+    if (!keep) {
+        if (Parsed<void> skipped = detail::skip_string(cursor_); !skipped) {
+            return Failure{skipped.error()};
+        }
+        return Value();
+    }
+    Parsed<std::string> text = detail::read_string(cursor_);
+    if (!text) {
+        return Failure{text.error()};
+    }
+    return Value(std::move(*text));
+}
+
+PullReader::Parsed<Value> PullReader::read_kept_array() {
+    Array items;
+    const Parsed<void> read = read_array([&](std::size_t) -> Parsed<void> {
+        Parsed<Value> item = read_value();
+        if (!item) {
+            return Failure{item.error()};
+        }
+        items.push_back(std::move(*item));
+        return {};
+    });
+    if (!read) {
+        return Failure{read.error()};
+    }
+    return Value(std::move(items));
+}
+
+PullReader::Parsed<Value> PullReader::read_kept_object() {
+    Object members;
+    const Parsed<void> read = read_object([&](const std::string& key) -> Parsed<void> {
+        Parsed<Value> value = read_value();
+        if (!value) {
+            return Failure{value.error()};
+        }
+        members.emplace_back(key, std::move(*value));
+        return {};
+    });
+    if (!read) {
+        return Failure{read.error()};
+    }
+    return Value(std::move(members));
+}
+
+// A skipped object's keys are not compared with each other: nothing of it
+// is kept, so a repeated key there hides nothing.
+PullReader::Parsed<void> PullReader::skip_object() {
+    return read_container(kObject, [&] {
+        return read_member(nullptr, {}, [&](const std::string&) { return skip_value(); });
+    });
+}
+
+PullReader::Parsed<void> PullReader::read_array(
+    const std::function<Parsed<void>(std::size_t)>& item) {
+    std::size_t index = 0;
+    return read_container(kList, [&] { return item(index++); });
+}
+
+PullReader::Parsed<void> PullReader::read_object(const KeyCallback& member,
+                                                 const KeyCallback& key_check) {
+    Keys keys;
+    return read_container(kObject, [&] { return read_member(&keys, key_check, member); });
+}
+
+// Reads a container whose opening bracket is peeked, calling `read_member`
+// for each of its members, through its closing bracket.
+template <typename ReadMember>
+PullReader::Parsed<void> PullReader::read_container(const Brackets& brackets,
+                                                    ReadMember read_member) {
+    if (depth_ + 1 > MAX_DEPTH) {
+        return fail("recursion limit exceeded");
+    }
+    ++depth_;
+    cursor_.bump();
+    Parsed<void> read;
+    if (peek() == END) {
+        read = fail(brackets.eof_message);
+    }
+    while (read && cursor_.peek() != brackets.close) {
+        read = read_member();
+        if (read) {
+            read = read_separator(brackets);
+        }
+    }
+    --depth_;
+    if (read) {
+        cursor_.bump();
+    }
+    return read;
+}
+
+// After a member: consumes a comma, or finds the closing bracket, which
+// stays peeked.
+PullReader::Parsed<void> PullReader::read_separator(const Brackets& brackets) {
+    const int c = peek();
+    if (c == brackets.close) {
+        return {};
+    }
+    if (c == END) {
+        return fail(brackets.eof_message);
+    }
+    if (c != ',') {
+        return fail(brackets.expected_message);
+    }
+    cursor_.bump();
+    if (peek() == brackets.close) {
+        return fail("trailing comma");
+    }
+    return {};
+}
+
+// One `"key": value` of an object; `keys` holds its other keys so far when
+// they are to be compared.
+PullReader::Parsed<void> PullReader::read_member(Keys* keys, const KeyCallback& key_check,
+                                                 const KeyCallback& value) {
+    Parsed<std::string> key = read_key(keys, key_check);
+    if (!key) {
+        return Failure{key.error()};
+    }
+    if (Parsed<void> colon = read_colon(); !colon) {
+        return colon;
+    }
+    return value(*key);
+}
+
+PullReader::Parsed<std::string> PullReader::read_key(Keys* keys, const KeyCallback& key_check) {
+    const int c = peek();
+    if (c == END) {
+        return fail("EOF while parsing a value");
+    }
+    if (c != '"') {
+        return fail("key must be a string");
+    }
+    cursor_.bump();
+    Parsed<std::string> key = detail::read_string(cursor_);
+    if (key && keys != nullptr && options_.reject_duplicate_keys && !keys->insert(*key).second) {
+        return fail("duplicate field `" + *key + "`");
+    }
+    if (key && key_check) {
+        if (Parsed<void> accepted = key_check(*key); !accepted) {
+            return Failure{accepted.error()};
+        }
+    }
+    return key;
+}
+
+PullReader::Parsed<void> PullReader::read_colon() {
+    const int c = peek();
+    if (c == END) {
+        return fail("EOF while parsing an object");
+    }
+    if (c != ':') {
+        return fail("expected `:`");
+    }
+    cursor_.bump();
+    return {};
+}
+
+}  // namespace velmorant::json

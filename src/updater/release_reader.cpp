@@ -1,0 +1,171 @@
+#include "updater/release_reader.hpp"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "commands/value_naming.hpp"
+#include "json/pull_reader.hpp"
+
+namespace velmorant::updater {
+
+namespace {
+
+using json::PullReader;
+template <typename T>
+using Parsed = PullReader::Parsed<T>;
+
+constexpr std::array<std::string_view, 6> kFields = {"version", "url",   "sha256",
+                                                     "size",    "notes", "minVersion"};
+constexpr std::size_t kRequiredFields = 4;
+constexpr std::size_t kSizeField = 3;
+
+// The fields read so far, by their place in kFields.
+struct Fields {
+    std::array<std::optional<json::Value>, kFields.size()> values;
+    std::array<bool, kFields.size()> seen{};
+};
+
+Failure<json::ReadError> invalid_type(PullReader& reader, const std::string& found,
+                                      std::string_view expected) {
+    return reader.fail("invalid type: " + found + ", expected " + std::string(expected));
+}
+
+// Reads the value of a field: a string, or for the size an unsigned integer.
+// Arrays and objects are refused before they are read.
+Parsed<json::Value> read_field(PullReader& reader, std::size_t field) {
+    const std::string_view expected = field == kSizeField ? "u64" : "a string";
+    const int next = reader.peek();
+    if (next == '[' || next == '{') {
+        return invalid_type(reader, next == '[' ? "sequence" : "map", expected);
+    }
+    Parsed<json::Value> value = reader.read_value();
+    if (!value) {
+        return value;
+    }
+    const bool optional = field >= kRequiredFields;
+    if (field == kSizeField ? value->is_unsigned()
+                            : value->is_string() || (optional && value->is_null())) {
+        return value;
+    }
+    if (field == kSizeField && value->is_signed()) {
+        return reader.fail("invalid value: integer `" + std::to_string(value->as_signed()) +
+                           "`, expected u64");
+    }
+    return invalid_type(reader, name_refused_value(*value), expected);
+}
+
+std::optional<std::size_t> field_index(const std::string& key) {
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        if (kFields[i] == key) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> optional_text(const std::optional<json::Value>& value) {
+    if (!value || value->is_null()) {
+        return std::nullopt;
+    }
+    return value->as_string();
+}
+
+Release to_release(Fields& fields) {
+    auto& v = fields.values;
+    return Release{v[0]->as_string(),   v[1]->as_string(),   v[2]->as_string(),
+                   v[3]->as_unsigned(), optional_text(v[4]), optional_text(v[5])};
+}
+
+Parsed<Release> read_object_form(PullReader& reader) {
+    Fields fields;
+    auto key_check = [&](const std::string& key) -> Parsed<void> {
+        const auto field = field_index(key);
+        if (field && std::exchange(fields.seen[*field], true)) {
+            return reader.fail("duplicate field `" + key + "`");
+        }
+        return {};
+    };
+    auto member = [&](const std::string& key) -> Parsed<void> {
+        const auto field = field_index(key);
+        if (!field) {
+            return reader.skip_value();
+        }
+        Parsed<json::Value> value = read_field(reader, *field);
+        if (!value) {
+            return Failure{value.error()};
+        }
+        fields.values[*field] = std::move(*value);
+        return {};
+    };
+    if (auto read = reader.read_object(member, key_check); !read) {
+        return Failure{read.error()};
+    }
+    for (std::size_t i = 0; i < kRequiredFields; ++i) {
+        if (!fields.values[i]) {
+            return reader.fail("missing field `" + std::string(kFields[i]) + "`");
+        }
+    }
+    return to_release(fields);
+}
+
+Parsed<Release> read_array_form(PullReader& reader) {
+    Fields fields;
+    std::size_t count = 0;
+    auto item = [&](std::size_t index) -> Parsed<void> {
+        if (index == kFields.size()) {
+            return reader.fail("trailing characters");
+        }
+        Parsed<json::Value> value = read_field(reader, index);
+        if (!value) {
+            return Failure{value.error()};
+        }
+        fields.values[index] = std::move(*value);
+        count = index + 1;
+        return {};
+    };
+    if (auto read = reader.read_array(item); !read) {
+        return Failure{read.error()};
+    }
+    if (count < kRequiredFields) {
+        return reader.fail("invalid length " + std::to_string(count) +
+                           ", expected struct Release with 6 elements");
+    }
+    return to_release(fields);
+}
+
+Parsed<Release> read_document(PullReader& reader) {
+    Parsed<Release> release = Failure{json::ReadError{}};
+    const int first = reader.peek();
+    if (first == '{') {
+        release = read_object_form(reader);
+    } else if (first == '[') {
+        release = read_array_form(reader);
+    } else {
+        Parsed<json::Value> value = reader.read_value();
+        if (!value) {
+            return Failure{value.error()};
+        }
+        return invalid_type(reader, name_refused_value(*value), "struct Release");
+    }
+    if (release) {
+        if (auto end = reader.finish(); !end) {
+            return Failure{end.error()};
+        }
+    }
+    return release;
+}
+
+}  // namespace
+
+Result<Release, json::ReadError> read_release(std::istream& in) {
+    PullReader reader(in, {});
+    return read_document(reader);
+}
+
+Result<Release, json::ReadError> read_release(std::string_view text) {
+    PullReader reader(text, {});
+    return read_document(reader);
+}
+
+}  // namespace velmorant::updater
