@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -72,7 +73,10 @@ class InstallUpdate : public ::testing::Test {
     std::string install(const Release& pending) const {
         state_->release = pending;
         std::string failure = install_pending_update(state_, settings_);
-        EXPECT_EQ(state_->release, pending) << "the pending release changed";
+        EXPECT_TRUE(state_->release && state_->release->url == pending.url &&
+                    state_->release->sha256 == pending.sha256 &&
+                    state_->release->size == pending.size)
+            << "the pending release changed";
         return failure;
     }
 
@@ -162,9 +166,8 @@ TEST_F(InstallUpdate, AFarLongerBodyIsCutAtTheReadLimit) {
 // ends with status 0; this happens in a child process.
 TEST_F(InstallUpdate, StartsTheInstallerAndEndsTheProcess) {
     const fs::path record = scratch_.path() / "record";
-    const std::string script =
-        "#!/bin/sh\necho \"$@\" > " + record.string() + ".part\nmv " + record.string() + ".part " +
-        record.string() + "\n";
+    const std::string script = "#!/bin/sh\necho \"$@\" > " + record.string() + ".part\nmv " +
+                               record.string() + ".part " + record.string() + "\n";
     server_.put("script.exe", script);
     const Release pending = release("/file/script.exe", script.size(), digest_of(script));
     pid_t child = fork();
