@@ -4,6 +4,7 @@
 // exits 1 with the failure text otherwise.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -34,9 +35,7 @@ int main(int argc, char** argv) {
     release.url = argv[1];
     release.size = std::strtoull(argv[3], nullptr, 10);
     release.sha256 = argv[4];
-    velmorant::platform::HttpsSettings settings;
-    settings.trusted_certificate_file = argv[2];
-    auto bytes = velmorant::updater::download_installer(release, settings);
+    auto bytes = velmorant::updater::download_installer(release, std::filesystem::path(argv[2]));
     if (!bytes) {
         std::fprintf(stderr, "%s\n", bytes.error().c_str());
         return 1;

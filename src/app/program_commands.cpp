@@ -1,24 +1,21 @@
 #include "app/program_commands.hpp"
 
-#include <filesystem>
-
 #include "app/build_hosts.hpp"
 #include "commands/app_version_command.hpp"
 #include "offline/offline_mark_commands.hpp"
+#include "updater/check_update_command.hpp"
 #include "updater/install_update_command.hpp"
 
 namespace velmorant {
 
 namespace {
 
-// The update client's settings: a test build trusts its test server's
-// certificate in place of the system's trust store.
-platform::HttpsSettings update_https_settings() {
-    platform::HttpsSettings settings;
-    if (auto file = test_certificate_file()) {
-        settings.trusted_certificate_file = std::filesystem::path(*file);
+updater::UpdateServers update_servers() {
+    updater::UpdateServers servers{std::string(app_host()), std::string(backend_host()), {}, {}};
+    if (const auto certificate = test_certificate_file()) {
+        servers.trusted_certificate_file = *certificate;
     }
-    return settings;
+    return servers;
 }
 
 CommandRegistry make_command_registry() {
@@ -26,8 +23,9 @@ CommandRegistry make_command_registry() {
     registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
     registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
     registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
+    registry.add(CommandId::CheckUpdate, updater::check_update_command(update_servers()));
     registry.add(CommandId::InstallUpdate,
-                 updater::install_update_command(update_https_settings()));
+                 updater::install_update_command(update_servers().trusted_certificate_file));
     return registry;
 }
 

@@ -20,13 +20,14 @@ std::optional<Release> copy_pending(PendingUpdate& state) {
 
 }  // namespace
 
-std::string install_pending_update(std::shared_ptr<PendingUpdate> state,
-                                   const platform::HttpsSettings& settings) {
+std::string install_pending_update(
+    std::shared_ptr<PendingUpdate> state,
+    const std::optional<std::filesystem::path>& trusted_certificate_file) {
     const std::optional<Release> release = copy_pending(*state);
     if (!release) {
         return "Aucune mise à jour à installer.";
     }
-    auto bytes = download_installer(*release, settings);
+    auto bytes = download_installer(*release, trusted_certificate_file);
     if (!bytes) {
         return bytes.error();
     }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/https_client.hpp"
 #include "updater/pending_update.hpp"
 
 namespace velmorant::updater {
@@ -12,7 +13,9 @@ namespace velmorant::updater {
 // own, accepts it only at the announced length and digest, writes it into
 // the temporary folder and starts it, which ends the process. Returns only
 // on failure, with its text; the pending release stays as it was.
-std::string install_pending_update(std::shared_ptr<PendingUpdate> state,
-                                   const platform::HttpsSettings& settings);
+// `trusted_certificate_file` is for test builds only.
+std::string install_pending_update(
+    std::shared_ptr<PendingUpdate> state,
+    const std::optional<std::filesystem::path>& trusted_certificate_file);
 
 }  // namespace velmorant::updater

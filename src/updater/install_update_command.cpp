@@ -4,11 +4,12 @@
 
 namespace velmorant::updater {
 
-TaskCommand install_update_command(platform::HttpsSettings settings) {
-    return [settings](const shell::Payload&, const shell::AppHandle& app) -> Decoded<TaskBody> {
+TaskCommand install_update_command(std::optional<std::filesystem::path> trusted_certificate_file) {
+    return [certificate = std::move(trusted_certificate_file)](
+               const shell::Payload&, const shell::AppHandle& app) -> Decoded<TaskBody> {
         auto state = app.state().get<PendingUpdate>();
-        return TaskBody([state, settings] {
-            return shell::Answer::fail(install_pending_update(state, settings));
+        return TaskBody([state, certificate] {
+            return shell::Answer::fail(install_pending_update(state, certificate));
         });
     };
 }

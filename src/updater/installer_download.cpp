@@ -6,6 +6,7 @@
 #include <streambuf>
 
 #include "platform/large_pages.hpp"
+#include "updater/http_agent.hpp"
 
 namespace velmorant::updater {
 
@@ -56,11 +57,11 @@ Result<std::string> read_body(platform::HttpsResponse& response, std::string buf
 
 }  // namespace
 
-Result<std::string> download_installer(const Release& release,
-                                       const platform::HttpsSettings& settings) {
+Result<std::string> download_installer(
+    const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file) {
     std::string buffer;
     reserve(buffer, release.size);
-    auto client = platform::HttpsClient::create(settings);
+    auto client = build_http_agent(trusted_certificate_file);
     if (!client) {
         return Failure{client.error()};
     }

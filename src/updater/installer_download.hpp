@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "base/result.hpp"
-#include "platform/https_client.hpp"
+#include "updater/manifest_rules.hpp"
 #include "updater/release.hpp"
 
 namespace velmorant::updater {
@@ -12,14 +14,15 @@ namespace velmorant::updater {
 // Reading a download stops, as if its body had ended, once this many bytes
 // have arrived: one more than the largest size a release may announce, so
 // that a longer body is seen to be too long without being read whole.
-inline constexpr std::uint64_t DOWNLOAD_READ_LIMIT = 209'715'201;
+inline constexpr std::uint64_t DOWNLOAD_READ_LIMIT = MAX_UPDATE_SIZE + 1;
 
-// The body at the release's address, read into memory that is reserved for
-// the announced size before anything is asked. Fails with the client's
-// set-up failure alone, "Téléchargement impossible : {}" when the request
+// The body at the release's address, read with a client of build_http_agent
+// into memory that is reserved for the announced size before anything is
+// asked (`trusted_certificate_file` is for test builds only). Fails with the
+// client's set-up failure alone, "Téléchargement impossible : {}" when the request
 // fails, or "Téléchargement interrompu : {}" when reading the body does.
 // The client and its connection are gone when this returns.
-Result<std::string> download_installer(const Release& release,
-                                       const platform::HttpsSettings& settings);
+Result<std::string> download_installer(
+    const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file);
 
 }  // namespace velmorant::updater

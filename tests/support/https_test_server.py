@@ -11,12 +11,14 @@ the TLS handshake). Stops on SIGTERM. Paths (any query is ignored):
                       without its first byte, streamed in chunks
   /status/CODE        that status, a short body
   /redirect/N         302 to /redirect/N-1; /redirect/0 answers 200
+  /releases/NAME      as the path written in FOLDER/route, else as /file/NAME
   /moved/PATH         302 to /PATH
   /to-http            302 to a plain-http address
   /headers            200, the request's header lines as the body
   /hang               reads the request, never answers
   /short              announces 100 bytes, sends 10 and closes
   /endless/PREFIX     200, then PREFIX repeated until the client goes
+  /endless-value      200, '{"junk":"' and then 'a' until the client goes
   /raw/NAME           FOLDER/NAME sent as the whole response, status line
                       and headers included
 """
@@ -63,12 +65,19 @@ class Handler(BaseHTTPRequestHandler):
         self.close_connection = True
 
     def do_GET(self):
-        parts = self.path.split("?")[0].split("/", 2) + [""]
+        self.serve(self.path)
+
+    def serve(self, path):
+        parts = path.split("?")[0].split("/", 2) + [""]
         kind, rest = parts[1].replace("-", "_"), unquote(parts[2])
         getattr(self, "serve_" + kind, self.serve_unknown)(rest)
 
     def serve_unknown(self, _):
         self.send(404, b"not found")
+
+    def serve_releases(self, name):
+        route = FOLDER / "route"
+        self.serve(route.read_text() if route.exists() else "/file/" + name)
 
     def serve_file(self, name):
         self.send(200, (FOLDER / name).read_bytes())
@@ -112,6 +121,12 @@ class Handler(BaseHTTPRequestHandler):
     def serve_endless(self, prefix):
         piece = prefix.encode() * max(1, CHUNK // max(1, len(prefix)))
         self.stream(iter(lambda: piece, None))
+
+    def serve_endless_value(self, _):
+        def chunks():
+            yield b'{"junk":"'
+            yield from iter(lambda: b"a" * CHUNK, None)
+        self.stream(chunks())
 
     def serve_raw(self, name):
         self.wfile.write((FOLDER / name).read_bytes())

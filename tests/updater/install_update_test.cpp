@@ -19,6 +19,7 @@
 #include "support/scratch_folder.hpp"
 #include "updater/hex_lower.hpp"
 #include "updater/installer_download.hpp"
+#include "updater/manifest_rules.hpp"
 
 namespace velmorant::updater {
 namespace {
@@ -29,7 +30,6 @@ using velmorant::testing::file_contents;
 constexpr std::string_view INCOMPLETE = "Fichier de mise à jour incomplet.";
 constexpr std::string_view WRONG_DIGEST =
     "Empreinte du fichier de mise à jour incorrecte : installation annulée.";
-constexpr std::uint64_t MAX_UPDATE_SIZE = 209'715'200;
 
 std::string digest_of(std::string_view bytes) {
     return hex_lower(platform::sha256(bytes));
@@ -57,7 +57,6 @@ class InstallUpdate : public ::testing::Test {
   protected:
     InstallUpdate() {
         fs::create_directory(runtime_);
-        settings_.trusted_certificate_file = velmorant::testing::HttpsTestServer::certificate();
         server_.put("installer.exe", INSTALLER);
     }
 
@@ -72,7 +71,7 @@ class InstallUpdate : public ::testing::Test {
 
     std::string install(const Release& pending) const {
         state_->release = pending;
-        std::string failure = install_pending_update(state_, settings_);
+        std::string failure = install_pending_update(state_, certificate_);
         EXPECT_TRUE(state_->release && state_->release->url == pending.url &&
                     state_->release->sha256 == pending.sha256 &&
                     state_->release->size == pending.size)
@@ -89,7 +88,7 @@ class InstallUpdate : public ::testing::Test {
     const fs::path folder_ = runtime_ / "velmorant";
     const fs::path file_ = folder_ / "Velmorant-update-0.4.0.exe";
     velmorant::testing::ScopedVariable variable_{"XDG_RUNTIME_DIR", runtime_.string()};
-    platform::HttpsSettings settings_;
+    const std::optional<fs::path> certificate_ = velmorant::testing::HttpsTestServer::certificate();
     std::shared_ptr<PendingUpdate> state_ = std::make_shared<PendingUpdate>();
 };
 
@@ -153,7 +152,7 @@ TEST_F(InstallUpdate, RequestAndReadFailures) {
 // The read stops at one byte more than any release may announce.
 TEST_F(InstallUpdate, AFarLongerBodyIsCutAtTheReadLimit) {
     const Release longest = release("/endless/velmorant", MAX_UPDATE_SIZE, digest_of(""));
-    auto bytes = download_installer(longest, settings_);
+    auto bytes = download_installer(longest, certificate_);
     ASSERT_TRUE(bytes) << bytes.error();
     EXPECT_EQ(bytes->size(), DOWNLOAD_READ_LIMIT);
     EXPECT_EQ(bytes->substr(0, 18), "velmorantvelmorant");
@@ -173,7 +172,7 @@ TEST_F(InstallUpdate, StartsTheInstallerAndEndsTheProcess) {
     pid_t child = fork();
     if (child == 0) {
         state_->release = pending;
-        static_cast<void>(install_pending_update(state_, settings_));
+        static_cast<void>(install_pending_update(state_, certificate_));
         _exit(99);
     }
     int status = -1;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/fatal_stop.hpp"
+#include "platform/https_texts.hpp"
 
 namespace velmorant::platform {
 
@@ -95,8 +96,7 @@ void HttpsResponse::Transfer::finish(CURLcode code) {
     }
     if (code == CURLE_UNSUPPORTED_PROTOCOL && redirect_count_ > 0) {
         // The target of the refused redirect is where libcurl stopped.
-        error_ = BodyError{false, url_ + ": redirect to " + final_url_ +
-                                      " refused: only https addresses are followed"};
+        error_ = BodyError{false, refused_redirect_text(url_, final_url_)};
         return;
     }
     std::string text = final_url_ + ": " + curl_easy_strerror(code);

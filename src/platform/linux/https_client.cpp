@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/fatal_stop.hpp"
+#include "platform/https_texts.hpp"
 #include "platform/linux/curl_transfer.hpp"
 
 namespace velmorant::platform {
@@ -113,12 +114,8 @@ Result<HttpsResponse> HttpsClient::get(
         return Failure{started.error()};
     }
     if (transfer->status() >= 400) {
-        std::string text =
-            transfer->final_url() + ": status code " + std::to_string(transfer->status());
-        if (transfer->redirect_count() > 0) {
-            text += " (redirected from " + url + ")";
-        }
-        return fail(std::move(text));
+        return fail(status_failure_text(transfer->final_url(), transfer->status(), url,
+                                        transfer->redirect_count()));
     }
     return HttpsResponse(std::move(transfer));
 }

@@ -1,4 +1,4 @@
-#include "updater/download_hosts.hpp"
+#include "updater/manifest_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 namespace velmorant::updater {
 namespace {
 
-TEST(DownloadHosts, OnlyTheTwoHostsExactlyAsBuilt) {
-    const DownloadHosts allowed = {"backend.test", "till.test:8443"};
+TEST(AllowedDownloadHosts, OnlyTheTwoHostsExactlyAsBuilt) {
+    const UpdateServers allowed{"till.test:8443", "backend.test", {}, {}};
     struct Case {
         std::string_view host;
         bool allowed;

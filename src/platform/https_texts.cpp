@@ -1,0 +1,18 @@
+#include "platform/https_texts.hpp"
+
+namespace velmorant::platform {
+
+std::string status_failure_text(const std::string& final_url, int status,
+                                const std::string& first_url, unsigned redirects) {
+    std::string text = final_url + ": status code " + std::to_string(status);
+    if (redirects > 0) {
+        text += " (redirected from " + first_url + ")";
+    }
+    return text;
+}
+
+std::string refused_redirect_text(const std::string& from, const std::string& to) {
+    return from + ": redirect to " + to + " refused: only https addresses are followed";
+}
+
+}  // namespace velmorant::platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace velmorant::platform {
+
+// The failure of a request whose final response has a status of 400 or
+// more: "{final url}: status code {status}", then
+// " (redirected from {first url})" when a redirect was followed.
+std::string status_failure_text(const std::string& final_url, int status,
+                                const std::string& first_url, unsigned redirects);
+
+// The failure of a request redirected to an address that is not https.
+std::string refused_redirect_text(const std::string& from, const std::string& to);
+
+}  // namespace velmorant::platform

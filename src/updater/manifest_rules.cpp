@@ -1,0 +1,32 @@
+#include "updater/manifest_rules.hpp"
+
+#include "updater/version.hpp"
+
+namespace velmorant::updater {
+
+namespace {
+
+constexpr std::string_view kHttps = "https://";
+constexpr std::size_t kDigestLength = 64;
+
+bool has_allowed_host(std::string_view url, const UpdateServers& servers) {
+    if (!url.starts_with(kHttps)) {
+        return false;
+    }
+    url.remove_prefix(kHttps.size());
+    return is_allowed_download_host(url.substr(0, url.find('/')), servers);
+}
+
+}  // namespace
+
+bool is_allowed_download_host(std::string_view host, const UpdateServers& servers) {
+    return host == servers.backend_host || host == servers.app_host;
+}
+
+bool is_valid_release(const Release& release, const UpdateServers& servers) {
+    return parse_version(release.version) && release.sha256.size() == kDigestLength &&
+           has_allowed_host(release.url, servers) && release.size >= 1 &&
+           release.size <= MAX_UPDATE_SIZE;
+}
+
+}  // namespace velmorant::updater

@@ -1,0 +1,93 @@
+#include "updater/update_check.hpp"
+
+#include <istream>
+#include <mutex>
+#include <utility>
+
+#include "platform/system_clock.hpp"
+#include "updater/http_agent.hpp"
+#include "updater/manifest_rules.hpp"
+#include "updater/release_reader.hpp"
+#include "updater/version.hpp"
+
+namespace velmorant::updater {
+
+namespace {
+
+const std::string kUnreachable = "Manifeste de mise à jour injoignable : ";
+const std::string kUnreadable = "Manifeste de mise à jour illisible : ";
+const std::string kInvalid = "Manifeste de mise à jour invalide.";
+
+Result<platform::HttpsClient> make_client(const UpdateServers& servers) {
+    if (servers.client_settings) {
+        return platform::HttpsClient::create(*servers.client_settings);
+    }
+    return build_http_agent(servers.trusted_certificate_file);
+}
+
+// Requests the manifest and reads it as it arrives; the connection is gone
+// once this returns.
+Result<Release> fetch_release(const UpdateServers& servers) {
+    const std::string url =
+        manifest_url(servers) + "?t=" + std::to_string(platform::unix_seconds_now());
+    auto client = make_client(servers);
+    if (!client) {
+        return Failure{client.error()};
+    }
+    auto response = client->get(url, {{"Cache-Control", "no-cache"}});
+    if (!response) {
+        return fail(kUnreachable + response.error());
+    }
+    std::istream body(&response->body());
+    auto release = read_release(body);
+    if (const auto error = response->body_error()) {
+        return fail(kUnreadable + (error->timed_out ? "" : "Failed to read JSON: ") + error->text);
+    }
+    if (!release) {
+        return fail(kUnreadable + "Failed to read JSON: " + release.error().to_string());
+    }
+    return std::move(*release);
+}
+
+bool is_mandatory(const Release& release, VersionTriple running) {
+    if (!release.min_version) {
+        return false;
+    }
+    const auto minimum = parse_version(*release.min_version);
+    return minimum && running < *minimum;
+}
+
+}  // namespace
+
+json::Value AvailableUpdate::to_json() const {
+    return json::Object{{"version", version},
+                        {"notes", notes ? json::Value(*notes) : json::Value()},
+                        {"mandatory", mandatory}};
+}
+
+std::string manifest_url(const UpdateServers& servers) {
+    return "https://" + servers.app_host + "/releases/windows.json";
+}
+
+Result<std::optional<AvailableUpdate>> check_for_update(PendingUpdate& pending,
+                                                        const UpdateServers& servers) {
+    auto release = fetch_release(servers);
+    if (!release) {
+        return Failure{release.error()};
+    }
+    if (!is_valid_release(*release, servers)) {
+        return fail(kInvalid);
+    }
+    const VersionTriple running = *parse_version(RUNNING_VERSION);
+    if (*parse_version(release->version) <= running) {
+        std::lock_guard lock(pending.mutex);
+        pending.release.reset();
+        return std::optional<AvailableUpdate>();
+    }
+    AvailableUpdate update{release->version, release->notes, is_mandatory(*release, running)};
+    std::lock_guard lock(pending.mutex);
+    pending.release = std::move(*release);
+    return std::optional<AvailableUpdate>(std::move(update));
+}
+
+}  // namespace velmorant::updater

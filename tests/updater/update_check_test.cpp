@@ -1,0 +1,212 @@
+#include "updater/update_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <string>
+
+#include "commands/command_registry.hpp"
+#include "json/writer.hpp"
+#include "support/headless_invoke.hpp"
+#include "support/https_test_server.hpp"
+#include "updater/check_update_command.hpp"
+
+namespace velmorant::updater {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::HttpsTestServer;
+
+const std::string kDigest(64, 'a');
+
+std::string manifest(const std::string& version, const std::string& extra = "") {
+    return R"({"version":")" + version + R"(","url":"https://backend.test/setup.exe","sha256":")" +
+           kDigest + R"(","size":5,"notes":"Nouveautés")" + extra + "}";
+}
+
+class UpdateCheckTest : public ::testing::Test {
+  protected:
+    UpdateServers servers() const {
+        return {server.host(), "backend.test", HttpsTestServer::certificate(), std::nullopt};
+    }
+
+    // Serves `body` as the manifest and checks it.
+    Result<std::optional<AvailableUpdate>> check_body(const std::string& body) {
+        server.put("windows.json", body);
+        return check_for_update(pending, servers());
+    }
+
+    // Serves the manifest as the test server's `route` and checks it.
+    Result<std::optional<AvailableUpdate>> check_route(const std::string& route,
+                                                       const UpdateServers& with) {
+        server.put("route", route);
+        return check_for_update(pending, with);
+    }
+
+    std::optional<std::string> pending_version() {
+        std::lock_guard lock(pending.mutex);
+        return pending.release ? std::optional(pending.release->version) : std::nullopt;
+    }
+
+    HttpsTestServer server;
+    PendingUpdate pending;
+};
+
+TEST_F(UpdateCheckTest, OffersANewerReleaseAndForgetsItWhenNoneIsNewer) {
+    auto offered = check_body(manifest(" 0.4.0\\n", R"(,"minVersion":"0.3.1")"));
+    ASSERT_TRUE(offered) << offered.error();
+    ASSERT_TRUE(*offered);
+    EXPECT_EQ(json::write((*offered)->to_json()),
+              R"({"version":" 0.4.0\n","notes":"Nouveautés","mandatory":true})");
+    EXPECT_EQ(pending_version(), " 0.4.0\n");
+
+    auto same = check_body(manifest("0.3.0"));
+    ASSERT_TRUE(same) << same.error();
+    EXPECT_FALSE(*same);
+    EXPECT_EQ(pending_version(), std::nullopt);
+}
+
+TEST_F(UpdateCheckTest, MandatoryOnlyBelowAValidMinimum) {
+    const struct {
+        std::string extra;
+        bool mandatory;
+    } cases[] = {
+        {R"(,"minVersion":"0.3.1")", true},
+        {R"(,"minVersion":"0.3.0")", false},
+        {R"(,"minVersion":"0.2.9")", false},
+        {R"(,"minVersion":null)", false},
+        {"", false},
+        {R"(,"minVersion":"soon")", false},
+    };
+    for (const auto& c : cases) {
+        auto offered = check_body(manifest("+0.+10.+0", c.extra));
+        ASSERT_TRUE(offered && *offered) << c.extra;
+        EXPECT_EQ((*offered)->mandatory, c.mandatory) << c.extra;
+    }
+}
+
+TEST_F(UpdateCheckTest, AFailedCheckKeepsThePendingRelease) {
+    ASSERT_TRUE(check_body(manifest("1.0.0")));
+    const struct {
+        std::string body;
+        std::string expected;
+    } cases[] = {
+        {manifest("0.4"), "Manifeste de mise à jour invalide."},
+        {"null",
+         "Manifeste de mise à jour illisible : Failed to read JSON: invalid type: null, "
+         "expected struct Release at line 1 column 4"},
+    };
+    for (const auto& c : cases) {
+        auto checked = check_body(c.body);
+        ASSERT_FALSE(checked) << c.body;
+        EXPECT_EQ(checked.error(), c.expected);
+    }
+    auto missing = check_route("/status/404", servers());
+    ASSERT_FALSE(missing);
+    const std::string address = "https://" + server.host() + "/releases/windows.json?t=";
+    EXPECT_TRUE(missing.error().starts_with("Manifeste de mise à jour injoignable : " + address))
+        << missing.error();
+    EXPECT_TRUE(missing.error().ends_with(": status code 404")) << missing.error();
+    EXPECT_EQ(pending_version(), "1.0.0");
+}
+
+TEST_F(UpdateCheckTest, TwoChecksAtOnceLeaveOneOfTheirReleases) {
+    server.put("windows.json", manifest("2.0.0"));
+    auto first =
+        std::async(std::launch::async, [&] { return check_for_update(pending, servers()); });
+    auto second = check_for_update(pending, servers());
+    EXPECT_TRUE(first.get());
+    EXPECT_TRUE(second);
+    EXPECT_EQ(pending_version(), "2.0.0");
+}
+
+long peak_resident_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+TEST_F(UpdateCheckTest, ReadsAManifestWithA64MiBUnknownKeyWithoutHoldingIt) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer holds freed memory back, so the peak says nothing";
+#endif
+    server.put("tail.json", manifest("0.5.0"));
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = peak_resident_kib();
+    auto offered = check_route("/big/tail.json", servers());
+    const long growth = peak_resident_kib() - before;
+    ASSERT_TRUE(offered) << offered.error();
+    EXPECT_TRUE(*offered);
+    EXPECT_LT(growth, 16 * 1024) << "KiB";
+}
+
+TEST_F(UpdateCheckTest, HostileServersEndInARejectionText) {
+    UpdateServers quick = servers();
+    platform::HttpsSettings settings;
+    settings.trusted_certificate_file = HttpsTestServer::certificate();
+    settings.connect_timeout = 1s;
+    settings.request_timeout = 3s;
+    quick.client_settings = settings;
+    server.put("no-reason", "HTTP/1.1 200\r\nContent-Length: 4\r\n\r\nnull");
+    server.put("no-location", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n");
+    server.put("bad-location", "HTTP/1.1 302 Found\r\nLocation: http://[::1\r\n\r\n");
+    const std::string unreadable = "Manifeste de mise à jour illisible : ";
+    const struct {
+        std::string route;
+        std::string start;
+    } cases[] = {
+        {"/endless/[",
+         unreadable + "Failed to read JSON: invalid type: sequence, expected a string"},
+        {"/endless-value", unreadable + "https://"},
+        {"/short", unreadable + "Failed to read JSON: https://"},
+        {"/raw/no-reason", unreadable + "Failed to read JSON: invalid type: null"},
+        {"/raw/no-location", unreadable + "Failed to read JSON: EOF while parsing a value"},
+        {"/raw/bad-location", "Manifeste de mise à jour injoignable : https://"},
+        {"/hang", "Manifeste de mise à jour injoignable : https://"},
+        {"/to-http", "Manifeste de mise à jour injoignable : https://"},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        auto checked = check_route(c.route, quick);
+        ASSERT_FALSE(checked) << c.route;
+        EXPECT_TRUE(checked.error().starts_with(c.start)) << c.route << ": " << checked.error();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << c.route;
+    }
+}
+
+// The command reads no argument, answers through the task runtime, and
+// stores into the calling application's PendingUpdate.
+TEST_F(UpdateCheckTest, TheCommandAnswersTheCheckWhateverThePayload) {
+    CommandRegistry registry;
+    registry.add(CommandId::CheckUpdate, check_update_command(servers()));
+    shell::InvokeHandler handler = [&](shell::CommandCall& call) {
+        return registry.dispatch(call);
+    };
+    auto state = std::make_shared<shell::ManagedState>();
+    auto shared_pending = std::make_shared<PendingUpdate>();
+    state->manage(shared_pending);
+    const shell::AppHandle app("net.orvek.quenda", state);
+
+    server.put("windows.json", manifest("0.4.0"));
+    auto offered = testing::invoke(handler, "check_update", shell::RawBytes{{1, 2}}, app);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(*offered, shell::Answer::success(json::Object{
+                            {"version", "0.4.0"}, {"notes", "Nouveautés"}, {"mandatory", false}}));
+    EXPECT_TRUE(shared_pending->release);
+
+    server.put("windows.json", "{}");
+    auto refused = testing::invoke(handler, "check_update", json::Value(nullptr), app);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(*refused, shell::Answer::fail("Manifeste de mise à jour illisible : Failed to read "
+                                            "JSON: missing field `version` at line 1 column 2"));
+    EXPECT_TRUE(shared_pending->release);
+}
+
+}  // namespace
+}  // namespace velmorant::updater
