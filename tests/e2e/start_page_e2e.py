@@ -15,6 +15,10 @@ from harness import (LoopbackServer, Program, Reply, XServer, close_like_a_windo
 
 PROBE = "GET /manifest.webmanifest"
 ENTRY = "GET /app"
+MANIFEST = "GET /releases/windows.json"
+# What the start page asks for when the host is up: the update check fails,
+# since the stand-in has no release manifest, and the entry page opens.
+ONLINE_ROAD = [PROBE, MANIFEST, ENTRY]
 PROBE_DEADLINE = 6.0
 UPDATE_DEADLINE = 8.0
 # The page's text as a copy of all of it gives it: the image's alternative
@@ -35,15 +39,16 @@ class StartRoad:
     def __init__(self, args, xserver, home, reporter):
         self.args, self.xserver, self.home, self.reporter = args, xserver, home, reporter
 
-    def stand_in(self, probe_status=500, hang=False):
+    def stand_in(self, probe_status=500, hang=False, replies=dict):
         """The application host: the probe answered with `probe_status`, and
-        the entry page, which the web view may keep in its cache."""
+        the entry page, which the web view may keep in its cache; `replies`
+        makes the mapping of paths to replies, given those two."""
         page = (Path(self.args.site) / "app.html").read_text(encoding="utf-8")
         entry = Reply(body=page.replace("@REPORT_ORIGIN@", self.reporter.origin).encode(),
                       headers={"Cache-Control": "max-age=86400"})
         return LoopbackServer(self.args.port, (self.args.cert, self.args.key),
-                              replies={"/manifest.webmanifest": Reply(status=probe_status),
-                                       "/app": entry}, hang=hang)
+                              replies=replies({"/manifest.webmanifest": Reply(status=probe_status),
+                                               "/app": entry}), hang=hang)
 
     def program(self):
         return Program(self.args.program, self.xserver, self.home)
@@ -125,6 +130,11 @@ def wait_for_disk_cache(home):
         for path in cache.rglob("*")))
 
 
+def online_requests(host):
+    """The host's first three requests, without their queries."""
+    return [path.split("?")[0] for path in host.paths()[:3]]
+
+
 def check_entry_page(checks, report, what):
     checks.equal(f"{what}: the entry page replaced the start page, and set the mark", report,
                  {"history": 1, "mark": {"resolved": None}})
@@ -132,13 +142,13 @@ def check_entry_page(checks, report, what):
 
 def test_online(args, checks):
     """The host answers, with an error status even: the update check is
-    answered (refused, as no such command is registered) and the entry page
-    replaces the start page, long before the update check's deadline; that
-    page may set the offline-ready mark."""
+    answered (refused, as the stand-in has no release manifest) and the entry
+    page replaces the start page, long before the update check's deadline;
+    that page may set the offline-ready mark."""
     def road_test(road):
         with road.stand_in(probe_status=500) as host, road.program() as program:
             check_entry_page(checks, road.reporter.wait_for("app"), "host up")
-            checks.equal("requests", host.paths()[:2], [PROBE, ENTRY])
+            checks.equal("requests", online_requests(host), ONLINE_ROAD)
             waited = host.wait_for_request(ENTRY) - host.wait_for_request(PROBE)
             checks.true(f"the entry page asked for {waited:.1f} s after the probe, not after"
                         " the update check's deadline", waited < UPDATE_DEADLINE / 2)
@@ -158,7 +168,7 @@ def test_offline(args, checks):
                 road.xserver.run("xdotool", "mousemove", "--window", window,
                                  *map(str, shape.centre()), "click", "1")
                 check_entry_page(checks, road.reporter.wait_for("app"), "after the retry")
-                checks.equal("requests after the retry", host.paths()[:2], [PROBE, ENTRY])
+                checks.equal("requests after the retry", online_requests(host), ONLINE_ROAD)
             road.close(checks, program, "after the retry")
     start_road(args, road_test)
 
