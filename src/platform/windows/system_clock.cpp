@@ -1,0 +1,23 @@
+#include "platform/system_clock.hpp"
+
+#include <windows.h>
+
+namespace velmorant::platform {
+
+namespace {
+
+// 100-nanosecond intervals from 1601-01-01 to 1970-01-01.
+constexpr std::uint64_t kUnixEpoch = 116'444'736'000'000'000;
+constexpr std::uint64_t kPerSecond = 10'000'000;
+
+}  // namespace
+
+std::uint64_t unix_seconds_now() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const std::uint64_t ticks =
+        static_cast<std::uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime;
+    return ticks < kUnixEpoch ? 0 : (ticks - kUnixEpoch) / kPerSecond;
+}
+
+}  // namespace velmorant::platform
