@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the benchmark in build/release and runs it:
-# the shell against a bare GTK + WebKitGTK program, both under Xvfb (see
-# bench/bench.py). Not a test: it prints figures and judges nothing.
+# Installs what is missing, builds the benchmarks in build/release and runs
+# them: the shell against a bare GTK + WebKitGTK program, both under Xvfb (see
+# bench/bench.py), then the update's download and check against curl and
+# openssl (bench/install_bench.py). Not a test: it prints figures and judges
+# nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,3 +11,4 @@ bash scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVELMORANT_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/release -j "$(nproc)" --target bench
+cmake --build build/release -j "$(nproc)" --target bench_install
