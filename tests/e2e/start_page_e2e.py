@@ -16,9 +16,6 @@ from harness import (LoopbackServer, Program, Reply, XServer, close_like_a_windo
 PROBE = "GET /manifest.webmanifest"
 ENTRY = "GET /app"
 MANIFEST = "GET /releases/windows.json"
-# What the start page asks for when the host is up: the update check fails,
-# since the stand-in has no release manifest, and the entry page opens.
-ONLINE_ROAD = [PROBE, MANIFEST, ENTRY]
 PROBE_DEADLINE = 6.0
 UPDATE_DEADLINE = 8.0
 # The page's text as a copy of all of it gives it: the image's alternative
@@ -130,9 +127,8 @@ def wait_for_disk_cache(home):
         for path in cache.rglob("*")))
 
 
-def online_requests(host):
-    """The host's first three requests, without their queries."""
-    return [path.split("?")[0] for path in host.paths()[:3]]
+def without_query(requests):
+    return [request.split("?")[0] for request in requests]
 
 
 def check_entry_page(checks, report, what):
@@ -141,14 +137,15 @@ def check_entry_page(checks, report, what):
 
 
 def test_online(args, checks):
-    """The host answers, with an error status even: the update check is
-    answered (refused, as the stand-in has no release manifest) and the entry
-    page replaces the start page, long before the update check's deadline;
-    that page may set the offline-ready mark."""
+    """The host answers, with an error status even: the update check asks
+    for the release manifest and is refused (the stand-in has none), and the
+    entry page
+    replaces the start page, long before the update check's deadline; that
+    page may set the offline-ready mark."""
     def road_test(road):
         with road.stand_in(probe_status=500) as host, road.program() as program:
             check_entry_page(checks, road.reporter.wait_for("app"), "host up")
-            checks.equal("requests", online_requests(host), ONLINE_ROAD)
+            checks.equal("requests", without_query(host.paths()[:3]), [PROBE, MANIFEST, ENTRY])
             waited = host.wait_for_request(ENTRY) - host.wait_for_request(PROBE)
             checks.true(f"the entry page asked for {waited:.1f} s after the probe, not after"
                         " the update check's deadline", waited < UPDATE_DEADLINE / 2)
@@ -168,7 +165,8 @@ def test_offline(args, checks):
                 road.xserver.run("xdotool", "mousemove", "--window", window,
                                  *map(str, shape.centre()), "click", "1")
                 check_entry_page(checks, road.reporter.wait_for("app"), "after the retry")
-                checks.equal("requests after the retry", online_requests(host), ONLINE_ROAD)
+                checks.equal("requests after the retry", without_query(host.paths()[:3]),
+                             [PROBE, MANIFEST, ENTRY])
             road.close(checks, program, "after the retry")
     start_road(args, road_test)
 

@@ -1,10 +1,14 @@
 """A loopback HTTPS server for the update client's tests.
 
 python3 https_test_server.py CERT KEY FOLDER
+python3 https_test_server.py CERT KEY --run COMMAND...
 
 Prints one line, "PORT SILENT_PORT", once both listen on 127.0.0.1: PORT
 serves HTTPS, SILENT_PORT accepts connections and never answers (not even
-the TLS handshake). Stops on SIGTERM. Paths (any query is ignored):
+the TLS handshake). Stops on SIGTERM. With --run, serves a temporary folder
+while COMMAND runs, with VELMORANT_TEST_HTTPS_PORT and
+VELMORANT_TEST_SILENT_PORT in its environment, and exits with its status.
+Paths (any query is ignored):
 
   /file/NAME          200 with the bytes of FOLDER/NAME
   /big/NAME           200: '{"junk":"' + 64 MiB of 'a' + '",' + FOLDER/NAME
@@ -23,17 +27,23 @@ the TLS handshake). Stops on SIGTERM. Paths (any query is ignored):
                       and headers included
 """
 
+import os
+import shutil
 import signal
 import socket
 import ssl
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 from urllib.parse import unquote
 
-CERT, KEY, FOLDER = sys.argv[1], sys.argv[2], Path(sys.argv[3])
+CERT, KEY = sys.argv[1], sys.argv[2]
+RUN = sys.argv[3] == "--run"
+FOLDER = Path(tempfile.mkdtemp() if RUN else sys.argv[3])
 BIG_JUNK = 64 * 1024 * 1024
 CHUNK = 64 * 1024
 
@@ -147,6 +157,13 @@ def main():
     held = []
     threading.Thread(target=lambda: [held.append(silent.accept()) for _ in iter(int, 1)],
                      daemon=True).start()
+    if RUN:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        env = dict(os.environ, VELMORANT_TEST_HTTPS_PORT=str(server.server_address[1]),
+                   VELMORANT_TEST_SILENT_PORT=str(silent.getsockname()[1]))
+        status = subprocess.run(sys.argv[4:], env=env).returncode
+        shutil.rmtree(FOLDER)
+        sys.exit(status)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     print(server.server_address[1], silent.getsockname()[1], flush=True)
     server.serve_forever()

@@ -105,10 +105,8 @@ class Request {
         DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
         WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects,
                          sizeof no_redirects);
-        const DWORD left = windows::remaining_ms(deadline_);
-        const auto connect = static_cast<DWORD>(settings_.connect_timeout.count());
-        WinHttpSetTimeouts(request, 0, static_cast<int>(std::min(connect, left)),
-                           static_cast<int>(left), static_cast<int>(left));
+        windows::bound_waits(request, deadline_,
+                             static_cast<DWORD>(settings_.connect_timeout.count()));
         for (const auto& [name, value] : headers) {
             const std::wstring line = windows::to_wide(name + ": " + value);
             WinHttpAddRequestHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),

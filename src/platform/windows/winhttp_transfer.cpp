@@ -1,6 +1,7 @@
 #include "platform/windows/winhttp_transfer.hpp"
 
 #include <algorithm>
+#include <cwchar>
 #include <utility>
 
 #include "platform/system_error.hpp"
@@ -16,6 +17,7 @@ namespace {
 const char* failure_kind(DWORD code) {
     switch (code) {
         case ERROR_WINHTTP_TIMEOUT:
+        case WSAETIMEDOUT:
             return "operation timed out";
         case ERROR_WINHTTP_NAME_NOT_RESOLVED:
             return "name not resolved";
@@ -41,6 +43,26 @@ DWORD remaining_ms(Deadline deadline) {
     return static_cast<DWORD>(std::max<long long>(1, left.count()));
 }
 
+void bound_waits(HINTERNET request, Deadline deadline, DWORD connect_ms) {
+    DWORD left = remaining_ms(deadline);
+    const int wait = static_cast<int>(left);
+    WinHttpSetTimeouts(request, 0, static_cast<int>(std::min(connect_ms, left)), wait, wait);
+    // Waiting for the response's headers has a time-out of its own.
+    WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &left, sizeof left);
+}
+
+std::optional<std::uint64_t> announced_length(HINTERNET request) {
+    wchar_t digits[32] = {};
+    DWORD size = sizeof digits;
+    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
+                             digits, &size, WINHTTP_NO_HEADER_INDEX)) {
+        return std::nullopt;
+    }
+    wchar_t* end = nullptr;
+    const std::uint64_t length = std::wcstoull(digits, &end, 10);
+    return end != digits && *end == L'\0' ? std::optional(length) : std::nullopt;
+}
+
 std::string failure_text(const std::string& url, DWORD code) {
     return url + ": " + failure_kind(code) + ": " + system_error_text(static_cast<int>(code));
 }
@@ -57,11 +79,13 @@ HttpsResponse::Transfer::Transfer(windows::Internet session, windows::Internet c
       redirects_(redirects),
       status_(status),
       deadline_(deadline),
-      buffer_(windows::kChunk) {}
+      buffer_(windows::kChunk),
+      announced_(windows::announced_length(request_.get())) {}
 
 void HttpsResponse::Transfer::fail(DWORD code) {
     ended_ = true;
-    error_ = BodyError{code == ERROR_WINHTTP_TIMEOUT, windows::failure_text(url_, code)};
+    const bool timed_out = code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT;
+    error_ = BodyError{timed_out, windows::failure_text(url_, code)};
 }
 
 HttpsResponse::Transfer::int_type HttpsResponse::Transfer::underflow() {
@@ -72,9 +96,7 @@ HttpsResponse::Transfer::int_type HttpsResponse::Transfer::underflow() {
         fail(ERROR_WINHTTP_TIMEOUT);
         return traits_type::eof();
     }
-    const DWORD left = windows::remaining_ms(deadline_);
-    WinHttpSetTimeouts(request_.get(), 0, static_cast<int>(left), static_cast<int>(left),
-                       static_cast<int>(left));
+    windows::bound_waits(request_.get(), deadline_, 0);
     DWORD read = 0;
     if (!WinHttpReadData(request_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()),
                          &read)) {
@@ -83,8 +105,12 @@ HttpsResponse::Transfer::int_type HttpsResponse::Transfer::underflow() {
     }
     if (read == 0) {
         ended_ = true;
+        if (announced_ && received_ < *announced_) {
+            fail(ERROR_WINHTTP_CONNECTION_ERROR);
+        }
         return traits_type::eof();
     }
+    received_ += read;
     setg(buffer_.data(), buffer_.data(), buffer_.data() + read);
     return traits_type::to_int_type(buffer_.front());
 }

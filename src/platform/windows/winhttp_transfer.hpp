@@ -4,6 +4,7 @@
 #include <winhttp.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <streambuf>
@@ -27,7 +28,15 @@ using Deadline = std::chrono::steady_clock::time_point;
 // times out rather than waiting forever.
 DWORD remaining_ms(Deadline deadline);
 
-// "{url}: {what}: {system text}" for a WinHTTP failure with `code`.
+// Bounds every wait of `request` (connecting by `connect_ms` too) by what
+// is left before `deadline`.
+void bound_waits(HINTERNET request, Deadline deadline, DWORD connect_ms);
+
+// The Content-Length of a response, when it gives a valid one.
+std::optional<std::uint64_t> announced_length(HINTERNET request);
+
+// "{url}: {what}: {system text}" for a WinHTTP failure with `code`; Wine
+// reports some time-outs as the socket's WSAETIMEDOUT, named alike.
 std::string failure_text(const std::string& url, DWORD code);
 
 }  // namespace windows
@@ -58,6 +67,9 @@ class HttpsResponse::Transfer : public std::streambuf {
     int status_;
     windows::Deadline deadline_;
     std::vector<char> buffer_;
+    // The length that the response announced, and what has arrived of it.
+    std::optional<std::uint64_t> announced_;
+    std::uint64_t received_ = 0;
     bool ended_ = false;
     std::optional<BodyError> error_;
 };
