@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/result.hpp"
+#include "base/version.hpp"
 #include "json/value.hpp"
 #include "updater/pending_update.hpp"
 #include "updater/update_servers.hpp"
@@ -11,7 +12,7 @@
 namespace velmorant::updater {
 
 // The program's own version, compared with the manifest's.
-inline constexpr std::string_view RUNNING_VERSION = "0.3.0";
+inline constexpr std::string_view RUNNING_VERSION = VERSION_TEXT;
 
 // What the page is told of a newer release.
 struct AvailableUpdate {

@@ -6,8 +6,9 @@ python3 https_test_server.py CERT KEY --run COMMAND...
 Prints one line, "PORT SILENT_PORT", once both listen on 127.0.0.1: PORT
 serves HTTPS, SILENT_PORT accepts connections and never answers (not even
 the TLS handshake). Stops on SIGTERM. With --run, serves a temporary folder
-while COMMAND runs, with VELMORANT_TEST_HTTPS_PORT and
-VELMORANT_TEST_SILENT_PORT in its environment, and exits with its status.
+while COMMAND runs, with VELMORANT_TEST_HTTPS_PORT,
+VELMORANT_TEST_SILENT_PORT and VELMORANT_TEST_HTTPS_FOLDER in its
+environment, and exits with its status.
 Paths (any query is ignored):
 
   /file/NAME          200 with the bytes of FOLDER/NAME
@@ -160,7 +161,8 @@ def main():
     if RUN:
         threading.Thread(target=server.serve_forever, daemon=True).start()
         env = dict(os.environ, VELMORANT_TEST_HTTPS_PORT=str(server.server_address[1]),
-                   VELMORANT_TEST_SILENT_PORT=str(silent.getsockname()[1]))
+                   VELMORANT_TEST_SILENT_PORT=str(silent.getsockname()[1]),
+                   VELMORANT_TEST_HTTPS_FOLDER=str(FOLDER))
         status = subprocess.run(sys.argv[4:], env=env).returncode
         shutil.rmtree(FOLDER)
         sys.exit(status)

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/system_clock.hpp"
+#include "updater/update_check.hpp"
 
 namespace velmorant::platform {
 namespace {
@@ -142,6 +143,24 @@ TEST_F(WinHttpsClientTest, DeadlinesAndCutBodies) {
     ASSERT_TRUE(cut) << cut.error();
     EXPECT_EQ(read_body(*cut), "0123456789");
     EXPECT_TRUE(cut->body_error());
+}
+
+// The whole check on WinHTTP: the manifest streamed into the record.
+TEST_F(WinHttpsClientTest, TheUpdateCheckReadsTheManifest) {
+    const char* folder = std::getenv("VELMORANT_TEST_HTTPS_FOLDER");
+    ASSERT_NE(folder, nullptr);
+    std::ofstream(std::string("Z:") + folder + "/windows.json", std::ios::binary)
+        << R"({"junk":[1,{"a":null}],"version":"0.4.0","url":"https://backend.test/s.exe",)"
+        << R"("sha256":")" << std::string(64, 'a') << R"(","size":5,"minVersion":"0.3.1"})";
+    updater::PendingUpdate pending;
+    const updater::UpdateServers servers{origin_.substr(8), "backend.test", std::nullopt,
+                                         std::nullopt};
+    auto offered = updater::check_for_update(pending, servers);
+    ASSERT_TRUE(offered) << offered.error();
+    ASSERT_TRUE(*offered);
+    EXPECT_EQ((*offered)->version, "0.4.0");
+    EXPECT_TRUE((*offered)->mandatory);
+    EXPECT_TRUE(pending.release);
 }
 
 TEST(SystemClock, GivesTheSecondsOfTheUnixEpoch) {
