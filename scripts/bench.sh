@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the benchmark in build/release and runs it:
-# the shell against a bare GTK + WebKitGTK program, both under Xvfb (see
-# bench/bench.py), then one update check against curl fetching the same
-# manifest (bench/update_check_bench.py). Not a test: it prints figures and
+# Installs what is missing, builds the benchmarks in build/release and runs
+# them: the shell against a bare GTK + WebKitGTK program, both under Xvfb (see
+# bench/bench.py), one update check against curl fetching the same manifest
+# (bench/update_check_bench.py), and the update's download and check against
+# curl and openssl (bench/install_bench.py). Not a test: it prints figures and
 # judges nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,3 +13,4 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVELMORANT_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/release -j "$(nproc)" --target bench
 cmake --build build/release -j "$(nproc)" --target bench_update_check
+cmake --build build/release -j "$(nproc)" --target bench_install

@@ -7,6 +7,7 @@
 #include "printing/print_raw_tcp_command.hpp"
 #include "printing/spooler_commands.hpp"
 #include "updater/check_update_command.hpp"
+#include "updater/install_update_command.hpp"
 
 namespace velmorant {
 
@@ -29,6 +30,8 @@ CommandRegistry make_command_registry() {
     registry.add(CommandId::ListPrinters, list_printers_command(platform::system_spooler()));
     registry.add(CommandId::PrintRawPrinter, print_raw_printer_command(platform::system_spooler()));
     registry.add(CommandId::CheckUpdate, updater::check_update_command(update_servers()));
+    registry.add(CommandId::InstallUpdate,
+                 updater::install_update_command(update_servers().trusted_certificate_file));
     return registry;
 }
 

@@ -36,15 +36,16 @@ class StartRoad:
     def __init__(self, args, xserver, home, reporter):
         self.args, self.xserver, self.home, self.reporter = args, xserver, home, reporter
 
-    def stand_in(self, probe_status=500, hang=False):
+    def stand_in(self, probe_status=500, hang=False, replies=dict):
         """The application host: the probe answered with `probe_status`, and
-        the entry page, which the web view may keep in its cache."""
+        the entry page, which the web view may keep in its cache; `replies`
+        makes the mapping of paths to replies, given those two."""
         page = (Path(self.args.site) / "app.html").read_text(encoding="utf-8")
         entry = Reply(body=page.replace("@REPORT_ORIGIN@", self.reporter.origin).encode(),
                       headers={"Cache-Control": "max-age=86400"})
         return LoopbackServer(self.args.port, (self.args.cert, self.args.key),
-                              replies={"/manifest.webmanifest": Reply(status=probe_status),
-                                       "/app": entry}, hang=hang)
+                              replies=replies({"/manifest.webmanifest": Reply(status=probe_status),
+                                               "/app": entry}), hang=hang)
 
     def program(self):
         return Program(self.args.program, self.xserver, self.home)

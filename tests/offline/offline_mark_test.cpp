@@ -7,14 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <stdexcept>
 
 #include "app/app_config.hpp"
 #include "app/program_commands.hpp"
 #include "offline/offline_mark.hpp"
 #include "platform/system_error.hpp"
 #include "support/headless_invoke.hpp"
+#include "support/read_file.hpp"
+#include "support/scoped_variable.hpp"
+#include "support/scratch_folder.hpp"
 
 extern char** environ;
 
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using shell::Answer;
+using testing::file_contents;
 
 // A run of this program started with this variable set answers, by its exit
 // status, whether it sees the mark, and ends before any test runs.
@@ -66,46 +68,6 @@ int probe_in_new_process() {
     return WEXITSTATUS(status);
 }
 
-// One environment variable of this process, set or removed (none) for a test
-// and put back as it was afterwards.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        assign(value);
-    }
-    ~ScopedVariable() { assign(old_); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-    void assign(const std::optional<std::string>& value) const {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-fs::path make_temporary_root() {
-    std::string pattern = (fs::temp_directory_path() / "velmorant-mark-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp: " + platform::last_system_error_text());
-    }
-    return pattern;
-}
-
-std::string file_contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<std::string> entry_names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -124,11 +86,6 @@ void write_file(const fs::path& file, std::string_view contents) {
 // folder.
 class OfflineMark : public ::testing::Test {
   protected:
-    ~OfflineMark() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-
     shell::AppHandle app() const { return {config_.identifier, nullptr}; }
 
     Answer call(const char* name, shell::Payload payload) const {
@@ -140,13 +97,14 @@ class OfflineMark : public ::testing::Test {
         return call("set_offline_ready", json::Object{{"ready", ready}});
     }
 
-    const fs::path root_ = make_temporary_root();
+    const testing::ScratchFolder scratch_;
+    const fs::path root_ = scratch_.path();
     const fs::path config_home_ = root_ / "xdg" / "config";
     const fs::path home_ = root_ / "home";
     const fs::path data_folder_ = config_home_ / "net.orvek.quenda";
     const fs::path mark_ = data_folder_ / "offline-ready";
-    ScopedVariable xdg_{"XDG_CONFIG_HOME", config_home_.string()};
-    ScopedVariable home_variable_{"HOME", home_.string()};
+    testing::ScopedVariable xdg_{"XDG_CONFIG_HOME", config_home_.string()};
+    testing::ScopedVariable home_variable_{"HOME", home_.string()};
     const ApplicationConfig config_ = make_application_config();
 };
 

@@ -110,6 +110,22 @@ Result<void> replace_file_contents(const std::filesystem::path& file, std::strin
     return {};
 }
 
+Result<void> write_program_file(const std::filesystem::path& file, std::string_view contents) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRWXU);
+    if (fd < 0) {
+        return fail(last_system_error_text());
+    }
+    // A file that was there keeps its mode through O_TRUNC.
+    int code = ::fchmod(fd, S_IRWXU) == 0 ? write_all(fd, contents) : errno;
+    if (::close(fd) != 0 && code == 0) {
+        code = errno;
+    }
+    if (code != 0) {
+        return fail(system_error_text(code));
+    }
+    return {};
+}
+
 bool entry_exists(const std::filesystem::path& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0;

@@ -73,8 +73,8 @@ Result<Handle, DWORD> create_temporary_beside(const std::filesystem::path& file,
     return Failure{code};
 }
 
-// Writes the whole contents and flushes them to the disk: 0 or the error.
-DWORD fill(HANDLE file, std::string_view contents) {
+// Writes the whole contents: 0 or the error.
+DWORD write_all(HANDLE file, std::string_view contents) {
     while (!contents.empty()) {
         DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), MAXDWORD));
         DWORD written = 0;
@@ -82,6 +82,14 @@ DWORD fill(HANDLE file, std::string_view contents) {
             return GetLastError();
         }
         contents.remove_prefix(written);
+    }
+    return 0;
+}
+
+// Writes the whole contents and flushes them to the disk: 0 or the error.
+DWORD fill(HANDLE file, std::string_view contents) {
+    if (DWORD code = write_all(file, contents)) {
+        return code;
     }
     return FlushFileBuffers(file) ? 0 : GetLastError();
 }
@@ -109,6 +117,22 @@ Result<void> replace_file_contents(const std::filesystem::path& file, std::strin
     }
     if (code != 0) {
         DeleteFileW(temporary.c_str());
+        return fail(system_error_text(static_cast<int>(code)));
+    }
+    return {};
+}
+
+Result<void> write_program_file(const std::filesystem::path& file, std::string_view contents) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return fail(last_system_error_text());
+    }
+    DWORD code = write_all(handle, contents);
+    if (!CloseHandle(handle) && code == 0) {
+        code = GetLastError();
+    }
+    if (code != 0) {
         return fail(system_error_text(static_cast<int>(code)));
     }
     return {};

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/system_error.hpp"
 #include "platform/windows/system_function.hpp"
 
 namespace velmorant::platform {
@@ -23,7 +24,7 @@ GetTempPathFunction temp_path_function() {
 
 }  // namespace
 
-std::optional<std::filesystem::path> temporary_folder() {
+Result<std::filesystem::path> temporary_folder() {
     GetTempPathFunction get_temp_path = temp_path_function();
     std::wstring folder(MAX_PATH + 1, L'\0');
     DWORD length = get_temp_path(static_cast<DWORD>(folder.size()), folder.data());
@@ -32,8 +33,12 @@ std::optional<std::filesystem::path> temporary_folder() {
         folder.resize(length);
         length = get_temp_path(static_cast<DWORD>(folder.size()), folder.data());
     }
-    if (length == 0 || length >= folder.size()) {
-        return std::nullopt;
+    if (length == 0) {
+        return fail(last_system_error_text());
+    }
+    if (length >= folder.size()) {
+        // The variables changed between the two calls.
+        return fail(system_error_text(ERROR_INSUFFICIENT_BUFFER));
     }
     folder.resize(length);
     return std::filesystem::path(folder);

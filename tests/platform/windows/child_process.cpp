@@ -12,11 +12,10 @@
 #include "platform/fatal_stop.hpp"
 #include "platform/thread.hpp"
 #include "runtime/task_runtime.hpp"
+#include "updater/installer_launch.hpp"
 #include "windows/scratch_folder.hpp"
 
 namespace velmorant::testing {
-
-namespace {
 
 std::wstring this_program() {
     std::wstring path(MAX_PATH, L'\0');
@@ -24,6 +23,8 @@ std::wstring this_program() {
     path.resize(length);
     return path;
 }
+
+namespace {
 
 std::string file_contents(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -47,6 +48,21 @@ std::string file_contents(const std::filesystem::path& file) {
     platform::exit_process(0);
 }
 
+// As the update starts its installer, on a blocking thread.
+[[noreturn]] void launch_installer() {
+    std::wstring installer(MAX_PATH, L'\0');
+    installer.resize(
+        GetEnvironmentVariableW(L"VELMORANT_TEST_INSTALLER", installer.data(), MAX_PATH));
+    shell::TaskRuntime::instance().spawn_blocking(
+        [installer] {
+            static_cast<void>(updater::launch_installer(installer));
+            platform::exit_process(static_cast<int>(LAUNCH_RETURNED));
+        },
+        [] {});
+    Sleep(INFINITE);
+    platform::exit_process(0);
+}
+
 }  // namespace
 
 void act_as_child(std::string_view argument) {
@@ -58,6 +74,9 @@ void act_as_child(std::string_view argument) {
     }
     if (argument == FATAL_STOP_ON_BLOCKING_THREAD) {
         stop_on_blocking_thread();
+    }
+    if (argument == LAUNCH_INSTALLER) {
+        launch_installer();
     }
     if (argument == EXIT_PROCESS_WITH_42) {
         std::atexit([] { std::fputs("exit handler ran", stderr); });

@@ -14,6 +14,10 @@ inline constexpr std::string_view FATAL_STOP_ON_CONTEXT_THREAD = "--fatal-stop-o
 inline constexpr std::string_view FATAL_STOP_ON_BLOCKING_THREAD = "--fatal-stop-on-blocking-thread";
 // Ends through exit_process with 42, after registering an exit handler.
 inline constexpr std::string_view EXIT_PROCESS_WITH_42 = "--exit-process-42";
+// Launches the installer that the variable VELMORANT_TEST_INSTALLER names
+// as the update does; ends with 99 if the launch returns.
+inline constexpr std::string_view LAUNCH_INSTALLER = "--launch-installer";
+inline constexpr DWORD LAUNCH_RETURNED = 99;
 inline constexpr const char* FATAL_STOP_MESSAGE = "broken invariant in a child";
 // Written by the main thread if it went on after the context thread's stop.
 inline constexpr const char* MAIN_THREAD_RESUMED = "main thread resumed";
@@ -21,6 +25,9 @@ inline constexpr const char* MAIN_THREAD_RESUMED = "main thread resumed";
 // Plays the part that `argument` names, never returning; returns at once for
 // any other argument.
 void act_as_child(std::string_view argument);
+
+// The path of this test program.
+std::wstring this_program();
 
 struct ChildRun {
     DWORD exit_code = 0;

@@ -1,22 +1,5 @@
 #pragma once
 
-#include <filesystem>
-
-namespace velmorant::testing {
-
-// A new empty folder in the system's temporary folder, removed with
-// everything in it when the test is done.
-class ScratchFolder {
-  public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-}  // namespace velmorant::testing
+// The tests' scratch folder; scratch_folder.cpp here makes it with the
+// Windows calls.
+#include "support/scratch_folder.hpp"

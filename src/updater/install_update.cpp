@@ -1,0 +1,44 @@
+#include "updater/install_update.hpp"
+
+#include <mutex>
+#include <optional>
+
+#include "updater/installer_check.hpp"
+#include "updater/installer_download.hpp"
+#include "updater/installer_file.hpp"
+#include "updater/installer_launch.hpp"
+
+namespace velmorant::updater {
+
+namespace {
+
+// A copy of the pending release, taken under the lock and nothing else.
+std::optional<Release> copy_pending(PendingUpdate& state) {
+    std::lock_guard lock(state.mutex);
+    return state.release;
+}
+
+}  // namespace
+
+std::string install_pending_update(
+    std::shared_ptr<PendingUpdate> state,
+    const std::optional<std::filesystem::path>& trusted_certificate_file) {
+    const std::optional<Release> release = copy_pending(*state);
+    if (!release) {
+        return "Aucune mise à jour à installer.";
+    }
+    auto bytes = download_installer(*release, trusted_certificate_file);
+    if (!bytes) {
+        return bytes.error();
+    }
+    if (auto checked = check_installer(*bytes, *release); !checked) {
+        return checked.error();
+    }
+    auto file = write_installer(release->version, *bytes);
+    if (!file) {
+        return file.error();
+    }
+    return launch_installer(*file);
+}
+
+}  // namespace velmorant::updater

@@ -1,0 +1,17 @@
+#include "updater/install_update_command.hpp"
+
+#include "updater/install_update.hpp"
+
+namespace velmorant::updater {
+
+TaskCommand install_update_command(std::optional<std::filesystem::path> trusted_certificate_file) {
+    return [certificate = std::move(trusted_certificate_file)](
+               const shell::CallBody&, const shell::AppHandle& app) -> Decoded<TaskBody> {
+        auto state = app.state().get<PendingUpdate>();
+        return TaskBody([state, certificate] {
+            return shell::Answer::fail(install_pending_update(state, certificate));
+        });
+    };
+}
+
+}  // namespace velmorant::updater

@@ -1,0 +1,75 @@
+#include "updater/installer_download.hpp"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <streambuf>
+
+#include "platform/large_pages.hpp"
+#include "updater/http_agent.hpp"
+
+namespace velmorant::updater {
+
+namespace {
+
+// Gives `buffer` room for `capacity` bytes in memory that is cheap to fill.
+void reserve(std::string& buffer, std::size_t capacity) {
+    buffer.reserve(capacity);
+    platform::prefer_large_pages(buffer.data(), buffer.capacity());
+}
+
+// Makes room for `more` bytes past what `buffer` holds, within the limit.
+void grow(std::string& buffer, std::size_t more) {
+    std::size_t needed = buffer.size() + more;
+    if (needed > buffer.capacity()) {
+        reserve(buffer, std::min<std::size_t>(std::max(needed, 2 * buffer.capacity()),
+                                              DOWNLOAD_READ_LIMIT));
+    }
+}
+
+// Appends the body to `buffer` until it ends or the limit is reached.
+void read_up_to_limit(std::streambuf& body, std::string& buffer) {
+    std::array<char, 64 * 1024> chunk;
+    while (buffer.size() < DOWNLOAD_READ_LIMIT) {
+        std::size_t wanted =
+            std::min<std::size_t>(chunk.size(), DOWNLOAD_READ_LIMIT - buffer.size());
+        auto got = static_cast<std::size_t>(
+            body.sgetn(chunk.data(), static_cast<std::streamsize>(wanted)));
+        if (got == 0) {
+            return;
+        }
+        grow(buffer, got);
+        buffer.append(chunk.data(), got);
+    }
+}
+
+Result<std::string> read_body(platform::HttpsResponse& response, std::string buffer) {
+    try {
+        read_up_to_limit(response.body(), buffer);
+    } catch (const std::bad_alloc& error) {
+        return fail(std::string("Téléchargement interrompu : ") + error.what());
+    }
+    if (auto error = response.body_error()) {
+        return fail("Téléchargement interrompu : " + error->text);
+    }
+    return buffer;
+}
+
+}  // namespace
+
+Result<std::string> download_installer(
+    const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file) {
+    std::string buffer;
+    reserve(buffer, release.size);
+    auto client = build_http_agent(trusted_certificate_file);
+    if (!client) {
+        return Failure{client.error()};
+    }
+    auto response = client->get(release.url, {});
+    if (!response) {
+        return fail("Téléchargement impossible : " + response.error());
+    }
+    return read_body(*response, std::move(buffer));
+}
+
+}  // namespace velmorant::updater
