@@ -134,8 +134,7 @@ void measure_decoding(int rounds) {
         std::size_t before = held;
         peak = before;
         auto start = Clock::now();
-        auto payload = body.read();
-        auto decoded = velmorant::print_raw_tcp_command(*payload, {});
+        auto decoded = velmorant::print_raw_tcp_command(body, {});
         times.push_back(seconds_since(start));
         decode_peak = std::max(decode_peak, peak - before);
         if (!decoded) {
