@@ -86,6 +86,33 @@ class Cursor {
         return value;
     }
 
+    // One more than the commas in the run of digits and commas that follows
+    // the peeked character in the text at hand. A valid array whose peeked
+    // item starts such a run holds at least that many items, and the count
+    // never passes half the run's length plus one: a capacity safe to reserve.
+    std::size_t count_items_ahead() const {
+        std::size_t count = 1;
+        for (const char* p = next_; p != end_ && ((*p >= '0' && *p <= '9') || *p == ','); ++p) {
+            count += *p == ',' ? 1 : 0;
+        }
+        return count;
+    }
+
+    // With nothing peeked: when a comma comes next with a digit right after
+    // it, consumes the comma and peeks the digit, as `bump` and
+    // `peek_non_space` would; the separator of a long array of numbers.
+    bool take_comma_before_digit() {
+        if (has_peeked_ || end_ - next_ < 2 || next_[0] != ',' || next_[1] < '0' ||
+            next_[1] > '9') {
+            return false;
+        }
+        peeked_ = static_cast<unsigned char>(next_[1]);
+        has_peeked_ = true;
+        next_ += 2;
+        column_ += 2;
+        return true;
+    }
+
     // The failure of the read at the current position.
     [[nodiscard]] Failure<ReadError> fail(std::string message) const {
         return Failure{ReadError{std::move(message), line_, column_}};

@@ -23,6 +23,10 @@ struct Brackets {
 constexpr Brackets kList{']', "EOF while parsing a list", "expected `,` or `]`"};
 constexpr Brackets kObject{'}', "EOF while parsing an object", "expected `,` or `}`"};
 
+bool is_digit(int c) {
+    return c >= '0' && c <= '9';
+}
+
 class Parser {
   public:
     template <typename Source>
@@ -143,6 +147,9 @@ class Parser {
     // After a member: consumes a comma, or finds the closing bracket, which
     // stays peeked.
     Parsed<void> read_separator(const Brackets& brackets) {
+        if (cursor_.take_comma_before_digit()) {
+            return {};
+        }
         const int c = cursor_.peek_non_space();
         if (c == brackets.close) {
             return {};
@@ -160,7 +167,17 @@ class Parser {
         return {};
     }
 
+    // An item whose first character is peeked. Plain integers, of which the
+    // bytes of a receipt are long runs, go straight in, and the run they
+    // start sets the array's first capacity, which spares its regrowth.
     Parsed<void> read_item(std::size_t depth, Array& items) {
+        if (items.empty() && is_digit(cursor_.peek())) {
+            items.reserve(cursor_.count_items_ahead());
+        }
+        if (const auto plain = cursor_.take_plain_integer()) {
+            items.emplace_back(*plain);
+            return {};
+        }
         Parsed<Value> item = read_value(depth);
         if (!item) {
             return Failure{item.error()};
