@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the benchmark in build/release and runs it:
-# the shell against a bare GTK + WebKitGTK program, both under Xvfb (see
-# bench/bench.py). Not a test: it prints figures and judges nothing.
+# Installs what is missing, builds the benchmarks in build/release and runs
+# them: the shell against a bare GTK + WebKitGTK program, both under Xvfb
+# (bench/bench.py); raw TCP printing against socat and the decoding of a
+# receipt (bench/print_tcp_bench.cpp); a receipt's road from the page to a
+# printer stand-in (bench/print_road.py). Not a test: it prints figures and
+# judges nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
