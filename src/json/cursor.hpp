@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -92,8 +93,12 @@ class Cursor {
     // never passes half the run's length plus one: a capacity safe to reserve.
     std::size_t count_items_ahead() const {
         std::size_t count = 1;
-        for (const char* p = next_; p != end_ && ((*p >= '0' && *p <= '9') || *p == ','); ++p) {
-            count += *p == ',' ? 1 : 0;
+        for (const char* p = next_; p != end_; ++p) {
+            const std::uint8_t kind = kRunKinds[static_cast<unsigned char>(*p)];
+            if (kind == kNotInRun) {
+                break;
+            }
+            count += kind == kComma ? 1 : 0;
         }
         return count;
     }
@@ -120,6 +125,20 @@ class Cursor {
 
   private:
     static constexpr std::size_t kChunkSize = 64 * 1024;
+
+    // Digits and commas alternate at random in a run, so each character's
+    // kind comes from a table: the only branch, the run's end, is foreseeable.
+    static constexpr std::uint8_t kNotInRun = 0;
+    static constexpr std::uint8_t kDigit = 1;
+    static constexpr std::uint8_t kComma = 2;
+    static constexpr std::array<std::uint8_t, 256> kRunKinds = [] {
+        std::array<std::uint8_t, 256> kinds{};
+        for (char c = '0'; c <= '9'; ++c) {
+            kinds[static_cast<unsigned char>(c)] = kDigit;
+        }
+        kinds[','] = kComma;
+        return kinds;
+    }();
 
     int pull() {
         if (next_ == end_ && !refill()) {
