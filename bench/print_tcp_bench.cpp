@@ -5,6 +5,8 @@
 //      their JSON text: median rate in MB of text per second, and the peak of
 //      heap memory that the decode holds at once.
 // Usage: print_tcp_bench [rounds]
+//        print_tcp_bench --smoke   (one round of each on 64 KiB: shows that
+//                                   the benchmark still works)
 
 #include <malloc.h>
 #include <spawn.h>
@@ -95,8 +97,22 @@ double time_socat(const std::string& file, std::size_t size) {
     return elapsed;
 }
 
-void compare_with_socat(int rounds) {
-    auto data = random_bytes(16 << 20);
+// How many times, and on how many bytes, each figure is taken.
+struct Plan {
+    int rounds = 9;
+    std::size_t send_size = 16 << 20;
+    std::size_t receipt_size = 1 << 20;
+    int decodes_per_round = 3;
+};
+
+std::string size_text(std::size_t size) {
+    return size >= (1 << 20) ? std::to_string(size >> 20) + " MiB"
+                             : std::to_string(size >> 10) + " KiB";
+}
+
+void compare_with_socat(const Plan& plan) {
+    const int rounds = plan.rounds;
+    auto data = random_bytes(plan.send_size);
     std::string file = "/tmp/velmorant-print-tcp-bench-" + std::to_string(getpid());
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
@@ -109,7 +125,8 @@ void compare_with_socat(int rounds) {
     std::remove(file.c_str());
     double a = median(ours);
     double b = median(theirs);
-    std::printf("(a) 16 MiB to a loopback sink, median of %d runs\n", rounds);
+    std::printf("(a) %s to a loopback sink, median of %d runs\n", size_text(data.size()).c_str(),
+                rounds);
     std::printf("    send_raw_tcp %.1f ms, socat %.1f ms, ratio %.2f (goal <= 1.1)\n", a * 1e3,
                 b * 1e3, a / b);
 }
@@ -125,17 +142,17 @@ std::string receipt_arguments(const std::vector<std::uint8_t>& data) {
     return text + "]}";
 }
 
-void measure_decoding(int rounds) {
-    std::string text = receipt_arguments(random_bytes(1 << 20));
+void measure_decoding(const Plan& plan) {
+    const int runs = plan.rounds * plan.decodes_per_round;
+    std::string text = receipt_arguments(random_bytes(plan.receipt_size));
     velmorant::shell::CallBody body{"application/json", {text.begin(), text.end()}};
     std::vector<double> times;
     std::size_t decode_peak = 0;
-    for (int i = 0; i < rounds * 3; ++i) {
+    for (int i = 0; i < runs; ++i) {
         std::size_t before = held;
         peak = before;
         auto start = Clock::now();
-        auto payload = body.read();
-        auto decoded = velmorant::print_raw_tcp_command(*payload, {});
+        auto decoded = velmorant::print_raw_tcp_command(body, {});
         times.push_back(seconds_since(start));
         decode_peak = std::max(decode_peak, peak - before);
         if (!decoded) {
@@ -144,8 +161,8 @@ void measure_decoding(int rounds) {
         }
     }
     double megabytes = static_cast<double>(text.size()) / 1e6;
-    std::printf("(b) decoding a 1 MiB receipt from %.2f MB of JSON text, median of %d runs\n",
-                megabytes, rounds * 3);
+    std::printf("(b) decoding a %s receipt from %.2f MB of JSON text, median of %d runs\n",
+                size_text(plan.receipt_size).c_str(), megabytes, runs);
     std::printf("    %.1f ms, %.0f MB/s (goal >= 300), peak heap held by the decode %.1f MB\n",
                 median(times) * 1e3, megabytes / median(times),
                 static_cast<double>(decode_peak) / 1e6);
@@ -174,7 +191,12 @@ void operator delete(void* block, std::size_t) noexcept {
 }
 
 int main(int argc, char** argv) {
-    int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    measure_decoding(rounds);
-    compare_with_socat(rounds);
+    Plan plan;
+    if (argc > 1 && std::string(argv[1]) == "--smoke") {
+        plan = {1, 64 << 10, 64 << 10, 1};
+    } else if (argc > 1) {
+        plan.rounds = std::max(1, std::atoi(argv[1]));
+    }
+    measure_decoding(plan);
+    compare_with_socat(plan);
 }

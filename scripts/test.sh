@@ -2,7 +2,7 @@
 # Installs what is missing, then builds and runs every test: in a normal
 # (Release) build, in the Windows build (under Wine) and in an
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Warnings are errors.
-# The benchmark also runs once, briefly, in the normal build.
+# Every benchmark also runs once, briefly, in the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +18,8 @@ run_suite() {
 }
 
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
-# It must run through; its figures are printed, not judged.
+# Each must run through, so that none breaks unseen; their figures are
+# printed, not judged.
 cmake --build build/release -j "$jobs" --target bench_smoke
 # The Windows build, cross-compiled with mingw-w64; its tests run under Wine.
 run_suite build/windows -DCMAKE_BUILD_TYPE=RelWithDebInfo \

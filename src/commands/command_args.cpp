@@ -27,6 +27,14 @@ Result<void> within_range(const json::Value& value, std::uint64_t max, std::stri
     return {};
 }
 
+// Why `element` is no byte.
+std::string byte_refusal(const json::Value& element) {
+    if (!element.is_integer()) {
+        return invalid_type(element, "u8");
+    }
+    return within_range(element, 255, "u8").error();
+}
+
 }  // namespace
 
 Failure<Refusal> ArgumentReader::refuse(std::string_view key, const std::string& reason) const {
@@ -118,11 +126,8 @@ Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes(std::string_view key) c
     std::vector<std::uint8_t> data;
     data.reserve(value->as_array().size());
     for (const json::Value& element : value->as_array()) {
-        if (!element.is_integer()) {
-            return refuse(key, invalid_type(element, "u8"));
-        }
-        if (auto in_range = within_range(element, 255, "u8"); !in_range) {
-            return refuse(key, in_range.error());
+        if (!element.is_unsigned() || element.as_unsigned() > 255) {
+            return refuse(key, byte_refusal(element));
         }
         data.push_back(static_cast<std::uint8_t>(element.as_unsigned()));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -89,6 +90,37 @@ class Cursor {
         return value;
     }
 
+    // One more than the commas in the run of digits and commas that follows
+    // the peeked character in the text at hand. A valid array whose peeked
+    // item starts such a run holds at least that many items, and the count
+    // never passes half the run's length plus one: a capacity safe to reserve.
+    std::size_t count_items_ahead() const {
+        std::size_t count = 1;
+        for (const char* p = next_; p != end_; ++p) {
+            const std::uint8_t kind = kRunKinds[static_cast<unsigned char>(*p)];
+            if (kind == kNotInRun) {
+                break;
+            }
+            count += kind == kComma ? 1 : 0;
+        }
+        return count;
+    }
+
+    // With nothing peeked: when a comma comes next with a digit right after
+    // it, consumes the comma and peeks the digit, as `bump` and
+    // `peek_non_space` would; the separator of a long array of numbers.
+    bool take_comma_before_digit() {
+        if (has_peeked_ || end_ - next_ < 2 || next_[0] != ',' || next_[1] < '0' ||
+            next_[1] > '9') {
+            return false;
+        }
+        peeked_ = static_cast<unsigned char>(next_[1]);
+        has_peeked_ = true;
+        next_ += 2;
+        column_ += 2;
+        return true;
+    }
+
     // The failure of the read at the current position.
     [[nodiscard]] Failure<ReadError> fail(std::string message) const {
         return Failure{ReadError{std::move(message), line_, column_}};
@@ -96,6 +128,20 @@ class Cursor {
 
   private:
     static constexpr std::size_t kChunkSize = 64 * 1024;
+
+    // Digits and commas alternate at random in a run, so each character's
+    // kind comes from a table: the only branch, the run's end, is foreseeable.
+    static constexpr std::uint8_t kNotInRun = 0;
+    static constexpr std::uint8_t kDigit = 1;
+    static constexpr std::uint8_t kComma = 2;
+    static constexpr std::array<std::uint8_t, 256> kRunKinds = [] {
+        std::array<std::uint8_t, 256> kinds{};
+        for (char c = '0'; c <= '9'; ++c) {
+            kinds[static_cast<unsigned char>(c)] = kDigit;
+        }
+        kinds[','] = kComma;
+        return kinds;
+    }();
 
     int pull() {
         if (next_ == end_ && !refill()) {

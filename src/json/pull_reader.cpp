@@ -121,9 +121,20 @@ PullReader::Parsed<Value> PullReader::read_string(bool keep) {
     return Value(std::move(*text));
 }
 
+// Plain integers, of which the bytes of a receipt are long runs, go straight
+// in, and the run they start sets the array's first capacity, which spares
+// its regrowth.
 PullReader::Parsed<Value> PullReader::read_kept_array() {
     Array items;
     const Parsed<void> read = read_array([&](std::size_t) -> Parsed<void> {
+        const int first = cursor_.peek();
+        if (items.empty() && first >= '0' && first <= '9') {
+            items.reserve(cursor_.count_items_ahead());
+        }
+        if (const auto plain = cursor_.take_plain_integer()) {
+            items.emplace_back(*plain);
+            return {};
+        }
         Parsed<Value> item = read_value();
         if (!item) {
             return Failure{item.error()};
@@ -203,6 +214,9 @@ PullReader::Parsed<void> PullReader::read_container(const Brackets& brackets,
 // After a member: consumes a comma, or finds the closing bracket, which
 // stays peeked.
 PullReader::Parsed<void> PullReader::read_separator(const Brackets& brackets) {
+    if (cursor_.take_comma_before_digit()) {
+        return {};
+    }
     const int c = peek();
     if (c == brackets.close) {
         return {};
