@@ -7,7 +7,7 @@
 
 namespace velmorant {
 
-void fatal_stop(std::string_view message, std::source_location where) {
+void fatal_stop(std::string_view message, SourcePosition where) {
     std::string report = "thread '" + platform::current_thread_name() + "' stopped at " +
                          where.file_name() + ":" + std::to_string(where.line()) + ":" +
                          std::to_string(where.column()) + ":\n" + std::string(message) + "\n";

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <source_location>
 #include <string_view>
+
+#include "base/source_position.hpp"
 
 namespace velmorant {
 
@@ -9,7 +10,7 @@ namespace velmorant {
 // after one report on stderr naming the thread and the source position.
 // For broken invariants and start-up failures only.
 [[noreturn]] void fatal_stop(std::string_view message,
-                             std::source_location where = std::source_location::current());
+                             SourcePosition where = SourcePosition::current());
 
 }  // namespace velmorant
 
