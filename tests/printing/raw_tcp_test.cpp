@@ -202,8 +202,7 @@ TEST(SendRawTcp, ConnectionThatHangsTimesOut) {
 
 // Whether the system tells what the peer's TCP stack has acknowledged.
 // Windows does from 10 1703 on; Wine refuses the query, and the call then
-// waits a moment for the printer to close instead, and cannot tell a reset
-// after the whole job from one during it.
+// waits a moment for the printer to close instead, and fails on any reset.
 bool system_tells_acknowledgements() {
 #ifdef _WIN32
     LoopbackSink sink("127.0.0.1");
@@ -246,8 +245,10 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
     const Case cases[] = {
         {"closes after the end of the data", Behaviour::ReadToEnd, 64 << 10, Outcome::Delivered},
         {"keeps its side open", Behaviour::KeepOpen, 64 << 10, Outcome::Delivered},
+        // Under Wine, whose sockets cannot tell, the sink's reset arrives as
+        // an orderly end.
         {"resets once it has read everything", Behaviour::ResetAfterEnd, 64 << 10,
-         told ? Outcome::Delivered : Outcome::Failed},
+         Outcome::Delivered},
         {"answers a status first", Behaviour::StatusFirst, 2 << 20, Outcome::Delivered},
         {"resets mid-job", Behaviour::CloseAfterFirst, 64 << 20, Outcome::Failed},
         // The send time-out is 8 s over the whole stall, not per partial send.
