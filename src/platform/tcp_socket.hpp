@@ -45,34 +45,53 @@ class TcpConnection {
     static Result<TcpConnection, ConnectFailure> open(const IpAddress& address, std::uint16_t port,
                                                       std::chrono::milliseconds timeout);
 
-    TcpConnection(TcpConnection&& other) noexcept : handle_(std::exchange(other.handle_, CLOSED)) {}
+    TcpConnection(TcpConnection&& other) noexcept
+        : handle_(std::exchange(other.handle_, CLOSED)),
+          send_timeout_(other.send_timeout_),
+          sent_(other.sent_),
+          last_progress_(other.last_progress_) {}
     TcpConnection& operator=(TcpConnection&&) = delete;
     TcpConnection(const TcpConnection&) = delete;
     TcpConnection& operator=(const TcpConnection&) = delete;
     ~TcpConnection();
 
-    // Makes each later send fail once it has made no progress for `timeout`.
+    // Gives the socket the system's send time-out, and makes `timeout` the
+    // longest that sending may go without progress, counted from now and
+    // from each byte taken since, over any number of sends. Until it is set,
+    // a send that would have to wait fails at once.
     Result<void> set_send_timeout(std::chrono::milliseconds timeout);
 
-    // Hands the system some of `bytes` (never more than it holds) and says how
-    // many it took; a send that times out fails with the system's time-out
-    // text. A peer that has gone fails the send; it never raises a signal.
+    // Hands the system some of `bytes` (never more than it holds), waiting
+    // while it takes none, and says how many it took. Fails with the
+    // system's time-out text once the send time-out has passed since the
+    // last byte was taken. A peer that has gone fails the send; it never
+    // raises a signal.
     Result<std::size_t> send(std::span<const std::uint8_t> bytes);
 
-    // Ends sending, then waits at most `timeout` for the peer to close its
-    // side, throwing away whatever it sends meanwhile: closing over unread
-    // bytes would reset the connection and drop what the peer has not yet
-    // received. Fails with the system's text when the peer resets it.
-    Result<void> finish(std::chrono::milliseconds timeout);
+    // Ends sending, throws away whatever the peer sends, and succeeds once
+    // the peer's TCP stack has acknowledged every byte sent, whether the
+    // peer then keeps its side open, closes it or resets the connection.
+    // Fails with the system's text when the peer resets the connection
+    // first, or with its time-out text when the acknowledgements stop for
+    // the send time-out. Where the system cannot tell what was acknowledged,
+    // it succeeds once the peer closes or after a short wait, and fails on a
+    // reset.
+    Result<void> finish();
 
   private:
     // A file descriptor or a SOCKET; CLOSED once moved from.
     using Handle = std::uintptr_t;
     static constexpr Handle CLOSED = ~Handle{0};
+    using Clock = std::chrono::steady_clock;
 
     explicit TcpConnection(Handle handle) : handle_(handle) {}
 
+    Result<void> cut_off(int code, bool ended) const;
+
     Handle handle_;
+    std::chrono::milliseconds send_timeout_{0};
+    std::uint64_t sent_ = 0;
+    Clock::time_point last_progress_{};
 };
 
 }  // namespace velmorant::platform

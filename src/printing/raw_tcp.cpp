@@ -81,7 +81,7 @@ Result<void> send_raw_tcp(const std::string& host, std::optional<std::uint16_t> 
     if (auto sent = send_all(*connection, data); !sent) {
         return fail("Échec d'envoi à l'imprimante : " + sent.error());
     }
-    if (auto finished = connection->finish(PRINTER_SEND_TIMEOUT); !finished) {
+    if (auto finished = connection->finish(); !finished) {
         return fail("Échec d'envoi à l'imprimante : " + finished.error());
     }
     return {};

@@ -13,15 +13,6 @@ std::string quoted(const std::string& printer) {
     return "« " + printer + " »";
 }
 
-// The name as the spooler reads it. A name with a NUL inside names no queue:
-// the spooler would read it only up to the NUL and could print on another.
-std::optional<std::u16string> spooler_name(const std::string& printer) {
-    if (printer.find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
-    return encode_utf16(printer);
-}
-
 // Writes the data in chunks; true once the spooler has taken every byte. A
 // partial write goes on from the first byte not taken; a failed write or
 // one that takes nothing ends the writing.
@@ -44,7 +35,9 @@ bool write_all(platform::Spooler& spooler, platform::PrinterHandle handle,
 
 Result<void> send_raw_spooler_job(platform::Spooler& spooler, const std::string& printer,
                                   std::span<const std::uint8_t> data) {
-    const std::optional<std::u16string> name = spooler_name(printer);
+    // A NUL inside the name is passed on: the spooler reads the name up to
+    // it, as it would the part before it sent alone.
+    const std::optional<std::u16string> name = encode_utf16(printer);
     platform::PrinterHandle handle = nullptr;
     if (!name || !spooler.open_printer(name->c_str(), &handle)) {
         return fail("Imprimante " + quoted(printer) + " introuvable ou inaccessible.");

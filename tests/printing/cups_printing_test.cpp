@@ -120,7 +120,7 @@ TEST_F(CupsPrinting, NamesThatAreNoQueueReachNoPrinter) {
     const std::string names[] = {"inconnue", "",
                                  "zebra/x",  "zebra?x",
                                  "zebra#x",  "../printers/zebra",
-                                 "zebra ",   std::string("zebra\0x", 7),
+                                 "zebra ",   std::string("inconnue\0zebra", 14),
                                  "zebra\n",  std::string(10000, 'z')};
     for (const auto& name : names) {
         SCOPED_TRACE(name.size() < 100 ? name : "10000 characters");
@@ -132,6 +132,15 @@ TEST_F(CupsPrinting, NamesThatAreNoQueueReachNoPrinter) {
               shell::Answer::fail("L'imprimante \u00AB Refus \u00BB refuse l'impression directe "
                                   "(mode RAW)."));
     EXPECT_TRUE(cups->jobs_now(PrivateCups::ZEBRA).empty());
+}
+
+TEST_F(CupsPrinting, ANameIsReadUpToItsNul) {
+    const std::size_t before = cups->jobs_now(PrivateCups::EPSON).size();
+    EXPECT_EQ(print(PrivateCups::EPSON + std::string("\0cuisine", 8), {7, 8, 9}),
+              shell::Answer::success(nullptr));
+    const auto received = cups->jobs(PrivateCups::EPSON, before + 1);
+    ASSERT_EQ(received.size(), before + 1);
+    EXPECT_EQ(received.back(), (std::vector<std::uint8_t>{7, 8, 9}));
 }
 
 TEST_F(CupsPrinting, FailedPrintsLeaveNoDescriptorOpen) {

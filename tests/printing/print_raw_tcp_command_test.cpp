@@ -5,6 +5,7 @@
 
 #include "app/program_commands.hpp"
 #include "json/reader.hpp"
+#include "printing/raw_tcp.hpp"
 #include "support/headless_invoke.hpp"
 #include "support/loopback_sink.hpp"
 
@@ -102,6 +103,8 @@ TEST(PrintRawTcpCommand, NoPortAndNullPortMean9100) {
                            "111)"));
 }
 
+// 1,000 jobs of each kind of printer that fails them; the slow kinds run side
+// by side, in waves.
 TEST(PrintRawTcpCommand, FailedPrintsLeaveNoDescriptorOpen) {
     std::uint16_t port = LoopbackSink("127.0.0.1").port();
     auto refused = arguments("127.0.0.1", port, "x");
@@ -109,6 +112,37 @@ TEST(PrintRawTcpCommand, FailedPrintsLeaveNoDescriptorOpen) {
     std::size_t before = open_descriptors();
     for (int i = 0; i < 1000; ++i) {
         ASSERT_FALSE(print(refused)->ok);
+    }
+    EXPECT_EQ(open_descriptors(), before);
+
+    const std::vector<std::uint8_t> job(1 << 20, 'x');
+    {
+        LoopbackSink resetting("127.0.0.1", 0, LoopbackSink::Behaviour::CloseAfterFirst);
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_FALSE(send_raw_tcp("127.0.0.1", resetting.port(), job));
+        }
+    }
+    EXPECT_EQ(open_descriptors(), before);
+
+    // The silent printer's buffers take a part of the job only.
+    const std::vector<std::uint8_t> small_job(64 << 10, 'x');
+    {
+        testing::HangingListener hanging("127.0.0.1");
+        LoopbackSink silent("127.0.0.1", 0, LoopbackSink::Behaviour::StopReading);
+        for (int wave = 0; wave < 2; ++wave) {
+            std::vector<std::future<Result<void>>> jobs;
+            for (int i = 0; i < 500; ++i) {
+                jobs.push_back(std::async(std::launch::async, [&] {
+                    return send_raw_tcp("127.0.0.1", hanging.port(), small_job);
+                }));
+                jobs.push_back(std::async(std::launch::async, [&] {
+                    return send_raw_tcp("127.0.0.1", silent.port(), small_job);
+                }));
+            }
+            for (auto& job : jobs) {
+                EXPECT_FALSE(job.get());
+            }
+        }
     }
     EXPECT_EQ(open_descriptors(), before);
 }

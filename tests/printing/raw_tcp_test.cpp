@@ -188,55 +188,110 @@ TEST(SendRawTcp, ConnectionFailuresNameTheHostAndTheEffectivePort) {
     EXPECT_TRUE(zero.error().starts_with("Imprimante injoignable (::1:0) : ")) << zero.error();
 }
 
+// The connect time-out is 4 s: neither much shorter nor, say, 30 s.
 TEST(SendRawTcp, ConnectionThatHangsTimesOut) {
     HangingListener listener("127.0.0.1");
+    auto started = std::chrono::steady_clock::now();
     auto sent = send_in_time("127.0.0.1", listener.port(), pattern(10), platform::resolve_host);
+    auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(sent, fail("Imprimante injoignable (127.0.0.1:" + std::to_string(listener.port()) +
                          ") : connection timed out"));
+    EXPECT_GE(waited, std::chrono::milliseconds(3500));
+    EXPECT_LE(waited, std::chrono::seconds(8));
 }
 
-TEST(SendRawTcp, SinkThatStopsReadingFailsOnTheSendTimeout) {
-    LoopbackSink sink("127.0.0.1", 0, LoopbackSink::Behaviour::StopReading);
-    auto sent = send_in_time("127.0.0.1", sink.port(), pattern(64 << 20), platform::resolve_host);
-    EXPECT_EQ(sent,
-              fail("Échec d'envoi à l'imprimante : " + platform::system_error_text(TIMED_OUT)));
-}
-
-TEST(SendRawTcp, SinkThatClosesMidJobFailsTheJobOnly) {
-    {
-        LoopbackSink sink("127.0.0.1", 0, LoopbackSink::Behaviour::CloseAfterFirst);
-        auto sent =
-            send_in_time("127.0.0.1", sink.port(), pattern(64 << 20), platform::resolve_host);
-        ASSERT_FALSE(sent);
-        EXPECT_TRUE(sent.error().starts_with("Échec d'envoi à l'imprimante : ")) << sent.error();
-    }
-    // The process lives on and prints the next job.
+// Whether the system tells what the peer's TCP stack has acknowledged.
+// Windows does from 10 1703 on; Wine refuses the query, and the call then
+// waits a moment for the printer to close instead, and fails on any reset.
+bool system_tells_acknowledgements() {
+#ifdef _WIN32
     LoopbackSink sink("127.0.0.1");
-    ASSERT_TRUE(send_raw_tcp("127.0.0.1", sink.port(), pattern(10)));
-    EXPECT_EQ(sink.wait_for(1), std::vector{as_text(pattern(10))});
+    SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(sink.port());
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    constexpr DWORD TCP_INFO_QUERY = 0xD8000027;
+    DWORD version = 0;
+    char info[256];
+    DWORD returned = 0;
+    bool tells = WSAIoctl(probe, TCP_INFO_QUERY, &version, sizeof version, info, sizeof info,
+                          &returned, nullptr, nullptr) == 0;
+    closesocket(probe);
+    return tells;
+#else
+    return true;
+#endif
 }
 
-// A printer that reports its status unasked (or answers a status request
-// inside the job) leaves bytes unread: closing over them must not reset the
-// connection and drop the part of the job still on its way.
-TEST(SendRawTcp, PrinterThatAnswersStillGetsTheWholeJob) {
-    LoopbackSink sink("127.0.0.1", 0, LoopbackSink::Behaviour::StatusFirst);
-    Bytes data = pattern(2 << 20);
-    auto sent = send_in_time("127.0.0.1", sink.port(), data, platform::resolve_host);
-    ASSERT_TRUE(sent) << sent.error();
-    auto received = sink.wait_for(1);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].size(), data.size());
-    EXPECT_TRUE(received[0] == as_text(data));
-}
-
-// The wait for the printer to close its side is bounded: one that keeps the
-// connection open has the job, and the call ends.
-TEST(SendRawTcp, PrinterThatKeepsTheConnectionOpenDoesNotHoldTheCall) {
-    LoopbackSink sink("127.0.0.1", 0, LoopbackSink::Behaviour::KeepOpen);
-    auto sent = send_in_time("127.0.0.1", sink.port(), pattern(1000), platform::resolve_host);
-    EXPECT_TRUE(sent) << sent.error();
-    EXPECT_EQ(sink.wait_for(1), std::vector{as_text(pattern(1000))});
+// Printers as they behave on the wire. The answer says whether the whole job
+// reached the printer: it neither waits for a printer that keeps the
+// connection open, nor reports a job as failed when the printer resets the
+// connection after reading all of it.
+TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
+    using Behaviour = LoopbackSink::Behaviour;
+    using std::chrono::seconds;
+    enum class Outcome { Delivered, Answered, TimedOut, Failed };
+    struct Case {
+        const char* printer;
+        Behaviour behaviour;
+        std::size_t size;
+        Outcome outcome;
+        std::chrono::milliseconds at_least{0};
+        std::chrono::milliseconds at_most{seconds(2)};
+    };
+    const bool told = system_tells_acknowledgements();
+    const Case cases[] = {
+        {"closes after the end of the data", Behaviour::ReadToEnd, 64 << 10, Outcome::Delivered},
+        {"keeps its side open", Behaviour::KeepOpen, 64 << 10, Outcome::Delivered},
+        // Under Wine, whose sockets cannot tell, the sink's reset arrives as
+        // an orderly end.
+        {"resets once it has read everything", Behaviour::ResetAfterEnd, 64 << 10,
+         Outcome::Delivered},
+        {"answers a status first", Behaviour::StatusFirst, 2 << 20, Outcome::Delivered},
+        {"resets mid-job", Behaviour::CloseAfterFirst, 64 << 20, Outcome::Failed},
+        // The send time-out is 8 s over the whole stall, not per partial send.
+        {"never reads a large job", Behaviour::StopReading, 8 << 20, Outcome::TimedOut, seconds(7),
+         seconds(12)},
+        // The job fits the buffers, but the printer never acknowledges all
+        // of it.
+        {"never reads a small job", Behaviour::StopReading, 64 << 10,
+         told ? Outcome::TimedOut : Outcome::Answered, told ? seconds(7) : seconds(0),
+         told ? seconds(12) : seconds(2)},
+    };
+    const std::string send_failed = "\u00C9chec d'envoi \u00E0 l'imprimante : ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        LoopbackSink sink("127.0.0.1", 0, c.behaviour);
+        const Bytes data = pattern(c.size);
+        auto started = std::chrono::steady_clock::now();
+        auto sent = send_in_time("127.0.0.1", sink.port(), data, platform::resolve_host);
+        auto waited = std::chrono::steady_clock::now() - started;
+        EXPECT_GE(waited, c.at_least);
+        EXPECT_LE(waited, c.at_most);
+        switch (c.outcome) {
+            case Outcome::Delivered: {
+                ASSERT_TRUE(sent) << sent.error();
+                auto received = sink.wait_for(1);
+                ASSERT_EQ(received.size(), 1u);
+                EXPECT_EQ(received[0].size(), data.size());
+                EXPECT_TRUE(received[0] == as_text(data));
+                break;
+            }
+            case Outcome::Answered:
+                EXPECT_TRUE(sent) << sent.error();
+                break;
+            case Outcome::TimedOut:
+                EXPECT_EQ(sent, fail(send_failed + platform::system_error_text(TIMED_OUT)));
+                break;
+            case Outcome::Failed:
+                ASSERT_FALSE(sent);
+                EXPECT_TRUE(sent.error().starts_with(send_failed)) << sent.error();
+                EXPECT_NE(sent.error(), send_failed + platform::system_error_text(TIMED_OUT));
+                break;
+        }
+    }
 }
 
 TEST(SendRawTcp, ConcurrentJobsToOneSinkArriveWhole) {

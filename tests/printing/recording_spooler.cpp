@@ -1,5 +1,8 @@
 #include "printing/recording_spooler.hpp"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace velmorant::testing {
@@ -10,6 +13,13 @@ std::size_t text_bytes(const char16_t* text) {
     return text == nullptr ? 0 : (std::char_traits<char16_t>::length(text) + 1) * sizeof(char16_t);
 }
 
+// The buffers come zero-filled.
+void expect_zero_filled(const void* buffer, std::size_t size, const char* call) {
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    EXPECT_TRUE(std::all_of(bytes, bytes + size, [](std::uint8_t b) { return b == 0; }))
+        << call << " was given a buffer that is not zero-filled";
+}
+
 }  // namespace
 
 bool RecordingSpooler::get_default_printer(char16_t* buffer, std::uint32_t* size) {
@@ -18,8 +28,18 @@ bool RecordingSpooler::get_default_printer(char16_t* buffer, std::uint32_t* size
         return false;
     }
     const auto needed = static_cast<std::uint32_t>(default_printer->size() + 1);
-    if (buffer == nullptr || *size < needed || default_name_fails) {
+    if (buffer == nullptr) {
         *size = needed;
+        return false;
+    }
+    // The name is asked for with the count that the size query answered,
+    // and a buffer of that many units.
+    EXPECT_EQ(*size, needed) << "GetDefaultPrinterW was given another count than it answered";
+    if (*size != needed) {
+        return false;
+    }
+    expect_zero_filled(buffer, std::size_t{*size} * sizeof(char16_t), "GetDefaultPrinterW");
+    if (default_name_fails) {
         return false;
     }
     std::memcpy(buffer, default_printer->c_str(), needed * sizeof(char16_t));
@@ -33,11 +53,25 @@ bool RecordingSpooler::enum_printers(std::uint8_t* buffer, std::uint32_t size,
     for (const char16_t* name : printers) {
         total += text_bytes(name);
     }
+    const std::uint32_t answered = reported_needed_;
     *needed = size_query_reports_nothing ? 0 : static_cast<std::uint32_t>(total);
-    if (buffer == nullptr || size < total || enumeration_fails) {
+    reported_needed_ = *needed;
+    if (buffer == nullptr) {
+        EXPECT_EQ(size, 0u) << "EnumPrintersW's size query was given a buffer size";
         return false;
     }
-    std::uint8_t* text = buffer + printers.size() * sizeof(platform::PrinterInfo4);
+    // The buffer size is the byte count that the size query answered, not
+    // the larger size of the buffer's whole words.
+    EXPECT_EQ(size, answered) << "EnumPrintersW was given another size than it answered";
+    if (size != answered) {
+        return false;
+    }
+    expect_zero_filled(buffer, size, "EnumPrintersW");
+    if (size < total || enumeration_fails) {
+        return false;
+    }
+    // The texts at the end of the described buffer, as the system puts them.
+    std::uint8_t* text = buffer + size - (total - printers.size() * sizeof(platform::PrinterInfo4));
     for (std::size_t i = 0; i < printers.size(); ++i) {
         const platform::PrinterInfo4 record{
             printers[i] ? reinterpret_cast<const char16_t*>(text) : nullptr, nullptr, 0};

@@ -10,7 +10,8 @@
 namespace velmorant::testing {
 
 // A spooler that answers as it is told and records every call by the name
-// of the system's function, with what the job received.
+// of the system's function, with what the job received. A buffer size or
+// count other than the one it answered fails the test.
 class RecordingSpooler final : public platform::Spooler {
   public:
     // What it answers.
@@ -55,6 +56,8 @@ class RecordingSpooler final : public platform::Spooler {
     void record(const char* call, platform::PrinterHandle handle);
 
     int handle_ = 0;
+    // The byte count that the last enumeration answered.
+    std::uint32_t reported_needed_ = 0;
 };
 
 }  // namespace velmorant::testing

@@ -60,6 +60,18 @@ TEST(PrintRawPrinterCommand, RefusalsReachNoSpooler) {
          bytes_head + "command print_raw_printer missing required key bytes"},
         {R"({"printer":"zebra","bytes":[1,256]})",
          bytes_head + "invalid value: integer `256`, expected u8"},
+        {R"({"printer":"zebra","bytes":[-1]})",
+         bytes_head + "invalid value: integer `-1`, expected u8"},
+        {R"({"printer":"zebra","bytes":[true]})",
+         bytes_head + "invalid type: boolean `true`, expected u8"},
+        {R"({"printer":"zebra","bytes":[1.0]})",
+         bytes_head + "invalid type: floating point `1.0`, expected u8"},
+        {R"({"printer":"zebra","bytes":null})",
+         bytes_head + "invalid type: null, expected a sequence"},
+        {R"({"printer":"zebra","bytes":{"0":27}})",
+         bytes_head + "invalid type: map, expected a sequence"},
+        {R"({"bytes":[256]})",
+         printer_head + "command print_raw_printer missing required key printer"},
     };
     for (const auto& [arguments, refusal] : cases) {
         SCOPED_TRACE(arguments);

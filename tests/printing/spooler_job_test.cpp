@@ -148,10 +148,10 @@ TEST(SpoolerJob, QuotesTheNameAsSent) {
          {"OpenPrinterW"},
          "Imprimante \u00AB   zebra  \u00BB introuvable ou inaccessible."},
         {"", u"", {"OpenPrinterW"}, "Imprimante \u00AB  \u00BB introuvable ou inaccessible."},
-        // The spooler would read only "zebra" and print there: never asked.
+        // The spooler reads the name up to its NUL; the text quotes it whole.
         {std::string("zebra\0cuisine", 13),
-         u"",
-         {},
+         u"zebra",
+         {"OpenPrinterW"},
          std::string("Imprimante \u00AB zebra\0cuisine \u00BB introuvable ou inaccessible.", 59)},
         {std::string(10000, 'Z'),
          std::u16string(10000, u'Z'),

@@ -171,6 +171,12 @@ void LoopbackSink::serve(Socket connection) {
     while (behaviour_ == Behaviour::KeepOpen && !stopping_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (behaviour_ == Behaviour::ResetAfterEnd) {
+        // Closing at once, without lingering, resets the connection.
+        const linger at_once{1, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&at_once),
+                     sizeof at_once);
+    }
     close_native(s);
 }
 

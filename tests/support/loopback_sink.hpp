@@ -21,6 +21,7 @@ class LoopbackSink {
         CloseAfterFirst,  // reads once, then closes with data left unread
         StatusFirst,      // sends a status answer at once, then reads to the end
         KeepOpen,         // reads to the end, but keeps its side open until stopped
+        ResetAfterEnd,    // reads to the end, then resets the connection
     };
 
     // Listens on `address` ("127.0.0.1", "::1", ...) at `port`, any free one
