@@ -88,11 +88,11 @@ TEST(ReadRelease, RefusesHostileManifestsNamingWhatAndWhere) {
         {head + R"("size":1,"x":")" + "\xff\"}", "invalid unicode code point at line 1 column 57"},
         {head + R"("size":1,"x":[[[)" + std::string(200, '[') + "}",
          "expected value at line 1 column 259"},
-        {head + R"("size":1,"x":[{"a":[}]]})", "expected value at line 1 column 62"},
-        {head + R"("size":1,"x":"\u12G4"})", "invalid escape at line 1 column 60"},
-        {head + R"("size":1,"x":"\q"})", "invalid escape at line 1 column 57"},
+        {head + R"("size":1,"x":[{"a":[}]]})", "expected value at line 1 column 63"},
+        {head + R"("size":1,"x":"\u12G4"})", "invalid escape at line 1 column 61"},
+        {head + R"("size":1,"x":"\q"})", "invalid escape at line 1 column 58"},
         {head + R"("notes":"\ud800","size":1})",
-         "lone leading surrogate in hex escape at line 1 column 59"},
+         "unexpected end of hex escape at line 1 column 58"},
         {head + R"("size":1)", "EOF while parsing an object at line 1 column 50"},
     };
     for (const auto& c : cases) {

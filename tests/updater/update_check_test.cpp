@@ -176,13 +176,14 @@ TEST_F(UpdateCheckTest, ReadsAManifestWithA64MiBUnknownKeyWithoutHoldingIt) {
 }
 
 // The request's time query replaced by "T".
-std::string without_time(std::string text) {
+std::string without_time(const std::string& text) {
     const std::size_t query = text.find("?t=");
-    if (query != std::string::npos) {
-        const std::size_t end = text.find_first_not_of("0123456789", query + 3);
-        text.replace(query + 3, end - query - 3, "T");
+    if (query == std::string::npos) {
+        return text;
     }
-    return text;
+    const std::size_t end = text.find_first_not_of("0123456789", query + 3);
+    return text.substr(0, query + 3) + "T" +
+           (end == std::string::npos ? std::string() : text.substr(end));
 }
 
 TEST_F(UpdateCheckTest, HostileServersGetTheirExactTexts) {

@@ -40,6 +40,11 @@ fs::path private_folder_path() {
            ("velmorant-" + std::to_string(::geteuid()));
 }
 
+bool is_link(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 // 0 when the open folder is owned by this user and closed to everyone else;
 // else the error that says why not.
 int check_private(int folder) {
@@ -61,7 +66,8 @@ Result<int> open_private_folder(const fs::path& folder) {
     }
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        return fail(last_system_error_text());
+        const int code = errno;
+        return fail(system_error_text(code == ENOTDIR && is_link(folder) ? ELOOP : code));
     }
     if (int refused = check_private(fd)) {
         ::close(fd);
