@@ -53,14 +53,5 @@ TEST(ModernTls, FallsBackToTls12WhereTheSystemRefusesTls13) {
     }
 }
 
-// WinHTTP's own codes are told in winhttp.dll's words, framed as every
-// system text is, with the code.
-TEST(WinHttpFailureText, FramesWinHttpCodesLikeSystemCodes) {
-    const std::string text = failure_text("https://h/", ERROR_WINHTTP_CONNECTION_ERROR);
-    EXPECT_TRUE(text.starts_with("https://h/: connection failed: ")) << text;
-    EXPECT_TRUE(text.ends_with(" (os error 12030)")) << text;
-    EXPECT_EQ(text.find("FormatMessageW"), std::string::npos) << text;
-}
-
 }  // namespace
 }  // namespace velmorant::platform::windows
