@@ -63,17 +63,6 @@ class HttpsResponse::Exchange {
     unsigned redirects_;
 };
 
-std::streamsize HttpsTransfer::xsgetn(char* out, std::streamsize count) {
-    if (count <= 0 ||
-        (gptr() == egptr() && traits_type::eq_int_type(underflow(), traits_type::eof()))) {
-        return 0;
-    }
-    const std::streamsize taken = std::min<std::streamsize>(count, egptr() - gptr());
-    std::copy_n(gptr(), taken, out);
-    gbump(static_cast<int>(taken));
-    return taken;
-}
-
 Result<HttpsClient> HttpsClient::create(const HttpsSettings& settings) {
     auto session = Session::open(settings);
     if (!session) {
