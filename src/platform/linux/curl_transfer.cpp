@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/fatal_stop.hpp"
-#include "platform/https_texts.hpp"
 
 namespace velmorant::platform {
 
