@@ -31,12 +31,96 @@ PullReader::Parsed<Value> PullReader::read_value() {
     return read_any(true);
 }
 
+// Nested containers are followed with one bit each rather than by
+// recursion, so that any depth up to the bound costs no stack.
 PullReader::Parsed<void> PullReader::skip_value() {
-    Parsed<Value> skipped = read_any(false);
-    if (!skipped) {
-        return Failure{skipped.error()};
+    std::vector<bool> open_objects;
+    for (;;) {
+        const int c = peek();
+        if (c == '[' || c == '{') {
+            Parsed<bool> opened = open_skipped(c == '{', open_objects);
+            if (!opened) {
+                return Failure{opened.error()};
+            }
+            if (*opened) {
+                continue;
+            }
+        } else if (Parsed<Value> scalar = read_any(false); !scalar) {
+            return Failure{scalar.error()};
+        }
+        Parsed<bool> more = close_skipped(open_objects);
+        if (!more) {
+            return Failure{more.error()};
+        }
+        if (!*more) {
+            return {};
+        }
     }
-    return {};
+}
+
+// Takes the bracket of a skipped container; true when a member follows,
+// whose value is next, false when the container was empty and is closed.
+PullReader::Parsed<bool> PullReader::open_skipped(bool object, std::vector<bool>& open_objects) {
+    if (open_objects.size() == MAX_SKIPPED_DEPTH) {
+        return fail("recursion limit exceeded");
+    }
+    const Brackets& brackets = object ? kObject : kList;
+    cursor_.bump();
+    const int next = peek();
+    if (next == END) {
+        return fail(brackets.eof_message);
+    }
+    if (next == brackets.close) {
+        cursor_.bump();
+        return false;
+    }
+    open_objects.push_back(object);
+    if (object) {
+        if (Parsed<void> key = skip_key(); !key) {
+            return Failure{key.error()};
+        }
+    }
+    return true;
+}
+
+// After a skipped value: takes the separators and closing brackets that
+// follow. True when another value is next, false when the outermost
+// skipped value is over.
+PullReader::Parsed<bool> PullReader::close_skipped(std::vector<bool>& open_objects) {
+    while (!open_objects.empty()) {
+        const bool object = open_objects.back();
+        const Brackets& brackets = object ? kObject : kList;
+        if (Parsed<void> separator = read_separator(brackets); !separator) {
+            return Failure{separator.error()};
+        }
+        if (cursor_.peek() != brackets.close) {
+            if (object) {
+                if (Parsed<void> key = skip_key(); !key) {
+                    return Failure{key.error()};
+                }
+            }
+            return true;
+        }
+        cursor_.bump();
+        open_objects.pop_back();
+    }
+    return false;
+}
+
+// A key of a skipped object and its colon, checked for their form.
+PullReader::Parsed<void> PullReader::skip_key() {
+    const int c = peek();
+    if (c == END) {
+        return fail("EOF while parsing a value");
+    }
+    if (c != '"') {
+        return fail("key must be a string");
+    }
+    cursor_.bump();
+    if (Parsed<void> key = detail::skip_string(cursor_); !key) {
+        return key;
+    }
+    return read_colon();
 }
 
 PullReader::Parsed<void> PullReader::finish() {
@@ -59,21 +143,9 @@ PullReader::Parsed<Value> PullReader::read_any(bool keep) {
         case '"':
             return read_string(keep);
         case '[':
-            if (keep) {
-                return read_kept_array();
-            }
-            if (auto skipped = read_array([&](std::size_t) { return skip_value(); }); !skipped) {
-                return Failure{skipped.error()};
-            }
-            return Value();
+            return read_kept_array();
         case '{':
-            if (keep) {
-                return read_kept_object();
-            }
-            if (auto skipped = skip_object(); !skipped) {
-                return Failure{skipped.error()};
-            }
-            return Value();
+            return read_kept_object();
         case '-':
         case '0':
         case '1':
@@ -162,14 +234,6 @@ PullReader::Parsed<Value> PullReader::read_kept_object() {
         return Failure{read.error()};
     }
     return Value(std::move(members));
-}
-
-// A skipped object's keys are not compared with each other: nothing of it
-// is kept, so a repeated key there hides nothing.
-PullReader::Parsed<void> PullReader::skip_object() {
-    return read_container(kObject, [&] {
-        return read_member(nullptr, {}, [&](const std::string&) { return skip_value(); });
-    });
 }
 
 PullReader::Parsed<void> PullReader::read_array(

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "base/result.hpp"
 #include "json/cursor.hpp"
@@ -20,6 +21,7 @@ namespace velmorant::json {
 // Failures carry the position where reading stopped.
 class PullReader {
   public:
+    static constexpr std::size_t MAX_SKIPPED_DEPTH = std::size_t{1} << 20;
     template <typename T>
     using Parsed = Result<T, ReadError>;
     static constexpr int END = detail::Cursor::END;
@@ -32,7 +34,10 @@ class PullReader {
 
     // The next value, kept whole.
     Parsed<Value> read_value();
-    // The next value, checked and dropped.
+    // The next value, checked for its form and dropped: a skipped object's
+    // keys are not compared, a string's escapes are not decoded, and its
+    // nesting may go far deeper than a kept value's, to
+    // MAX_SKIPPED_DEPTH, at one bit per level.
     Parsed<void> skip_value();
     using KeyCallback = std::function<Parsed<void>(const std::string&)>;
     // The object that comes next ('{' peeked): `member` is called with each
@@ -56,13 +61,15 @@ class PullReader {
     static const Brackets kObject;
     using Keys = std::unordered_set<std::string>;
 
-    // `keep` false reads the same text but builds nothing.
+    // `keep` false reads the same scalar but builds nothing.
     Parsed<Value> read_any(bool keep);
     Parsed<Value> read_word(std::string_view word, Value value);
     Parsed<Value> read_string(bool keep);
     Parsed<Value> read_kept_array();
     Parsed<Value> read_kept_object();
-    Parsed<void> skip_object();
+    Parsed<bool> open_skipped(bool object, std::vector<bool>& open_objects);
+    Parsed<bool> close_skipped(std::vector<bool>& open_objects);
+    Parsed<void> skip_key();
     template <typename ReadMember>
     Parsed<void> read_container(const Brackets& brackets, ReadMember read_member);
     Parsed<void> read_separator(const Brackets& brackets);

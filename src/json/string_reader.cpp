@@ -1,5 +1,7 @@
 #include "json/string_reader.hpp"
 
+#include <string_view>
+
 #include "base/hex_digit.hpp"
 #include "base/utf8_encode.hpp"
 
@@ -119,6 +121,23 @@ Parsed<void> read_escape(Cursor& cursor, Out& out) {
     }
 }
 
+// Reads an escape whose backslash has been consumed, checking its form
+// only: a \u escape names any code unit, paired or not.
+Parsed<void> check_escape(Cursor& cursor) {
+    const Parsed<int> c = next_in_string(cursor);
+    if (!c) {
+        return Failure{c.error()};
+    }
+    if (*c == 'u') {
+        const Parsed<char32_t> unit = read_hex4(cursor);
+        return unit ? Parsed<void>() : Parsed<void>(Failure{unit.error()});
+    }
+    if (std::string_view("\"\\/bfnrt").find(static_cast<char>(*c)) == std::string_view::npos) {
+        return cursor.fail("invalid escape");
+    }
+    return {};
+}
+
 // Which bytes may follow a UTF-8 lead byte: the first continuation byte has
 // a narrower range for some leads, which shuts out overlong forms,
 // surrogates and code points above U+10FFFF.
@@ -222,7 +241,17 @@ Parsed<std::string> read_string(Cursor& cursor) {
 
 Parsed<void> skip_string(Cursor& cursor) {
     Discard nothing;
-    return read_string_into(cursor, nothing);
+    for (int c = cursor.next(); c != '"'; c = cursor.next()) {
+        if (c >= 0x20 && c < 0x80 && c != '\\') {
+            continue;
+        }
+        const Parsed<void> read =
+            c == '\\' ? check_escape(cursor) : read_character(cursor, c, nothing);
+        if (!read) {
+            return read;
+        }
+    }
+    return {};
 }
 
 }  // namespace velmorant::json::detail

@@ -19,11 +19,6 @@ Result<void> create_folder_tree(const std::filesystem::path& folder);
 // new name is on the disk too before this returns.
 Result<void> replace_file_contents(const std::filesystem::path& file, std::string_view contents);
 
-// Creates `file`, or empties the file of that name, and writes `contents`
-// into it, able to run. On Linux a link in its place is not followed and the
-// file is for its owner alone.
-Result<void> write_program_file(const std::filesystem::path& file, std::string_view contents);
-
 // Whether an entry of that name exists, links followed; false on any error.
 bool entry_exists(const std::filesystem::path& path);
 

@@ -18,7 +18,8 @@ namespace velmorant::platform {
 // of its own, asks for no compression, uses no proxy whatever the
 // environment or the system says, speaks TLS 1.2 or 1.3 only, checks the
 // server's chain and name and sends the name in the handshake, and follows
-// redirects to https addresses only.
+// redirects (statuses 301, 302, 303, 307 and 308 with a Location, resolved
+// against the address that gave them) to https addresses only.
 struct HttpsSettings {
     // Establishing the connection to the server.
     std::chrono::milliseconds connect_timeout{5000};
@@ -43,9 +44,9 @@ struct BodyError {
 // reader has not taken yet. Discarding the response closes the connection.
 class HttpsResponse {
   public:
-    class Transfer;
+    class Exchange;
 
-    explicit HttpsResponse(std::unique_ptr<Transfer> transfer);
+    explicit HttpsResponse(std::unique_ptr<Exchange> exchange);
     HttpsResponse(HttpsResponse&&) noexcept;
     HttpsResponse& operator=(HttpsResponse&&) noexcept;
     ~HttpsResponse();
@@ -60,7 +61,7 @@ class HttpsResponse {
     std::optional<BodyError> body_error() const;
 
   private:
-    std::unique_ptr<Transfer> transfer_;
+    std::unique_ptr<Exchange> exchange_;
 };
 
 // One HTTPS client; it serves one request, and its connections live only
@@ -78,9 +79,10 @@ class HttpsClient {
 
     // GET `url` with `headers` besides the client's own. Waits for the
     // headers of the final response. Fails on any transport failure
-    // ("{url}: {what failed}", the client's wording) and on a final status of
-    // 400 or above ("{final url}: status code {status}", then
-    // " (redirected from {url})" when a redirect was followed).
+    // ("{url}: {what failed}", the client's wording, the url being the
+    // address whose request failed), on a redirect that is not followed, and
+    // on a final status of 400 or above ("{final url}: status code {status}",
+    // then " (redirected from {url})" when a redirect was followed).
     Result<HttpsResponse> get(const std::string& url,
                               const std::vector<std::pair<std::string, std::string>>& headers);
 

@@ -15,4 +15,12 @@ std::string refused_redirect_text(const std::string& from, const std::string& to
     return from + ": redirect to " + to + " refused: only https addresses are followed";
 }
 
+std::string invalid_redirect_text(const std::string& from, const std::string& location) {
+    return from + ": redirect to " + location + " refused: not a valid address";
+}
+
+std::string too_many_redirects_text(const std::string& from, unsigned followed) {
+    return from + ": too many redirects: " + std::to_string(followed) + " followed";
+}
+
 }  // namespace velmorant::platform

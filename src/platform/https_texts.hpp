@@ -13,4 +13,10 @@ std::string status_failure_text(const std::string& final_url, int status,
 // The failure of a request redirected to an address that is not https.
 std::string refused_redirect_text(const std::string& from, const std::string& to);
 
+// The failure of a request redirected to a Location that is no address.
+std::string invalid_redirect_text(const std::string& from, const std::string& location);
+
+// The failure of a request redirected once more after `followed` redirects.
+std::string too_many_redirects_text(const std::string& from, unsigned followed);
+
 }  // namespace velmorant::platform

@@ -1,6 +1,5 @@
 #include "updater/installer_file.hpp"
 
-#include "platform/file_system.hpp"
 #include "platform/temp_dir.hpp"
 
 namespace velmorant::updater {
@@ -10,20 +9,6 @@ namespace {
 // The version text is UTF-8 whatever the system's own file name encoding.
 std::filesystem::path utf8_file_name(std::string_view name) {
     return std::u8string(name.begin(), name.end());
-}
-
-// The file written into the temporary folder, or the system's description
-// of what prevented it.
-Result<std::filesystem::path> write_file(std::string_view version, std::string_view bytes) {
-    auto folder = platform::temporary_folder();
-    if (!folder) {
-        return Failure{folder.error()};
-    }
-    std::filesystem::path file = *folder / utf8_file_name(installer_file_name(version));
-    if (auto written = platform::write_program_file(file, bytes); !written) {
-        return Failure{written.error()};
-    }
-    return file;
 }
 
 }  // namespace
@@ -43,7 +28,8 @@ std::optional<std::string> describe_write_error(const Result<void>& write) {
 }
 
 Result<std::filesystem::path> write_installer(std::string_view version, std::string_view bytes) {
-    auto file = write_file(version, bytes);
+    auto file =
+        platform::write_temporary_program(utf8_file_name(installer_file_name(version)), bytes);
     if (!file) {
         return fail(*describe_write_error(Failure{file.error()}));
     }

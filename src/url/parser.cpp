@@ -53,12 +53,12 @@ std::string clean_input(std::string_view input) {
     return cleaned;
 }
 
-// The Standard's basic URL parser for an input without a base URL, one state
-// per method. UTF-8 input is read byte by byte: every delimiter is ASCII, and
-// each byte of a non-ASCII code point is percent-encoded on its own.
+// The Standard's basic URL parser, one state per method. UTF-8 input is read
+// byte by byte: every delimiter is ASCII, and each byte of a non-ASCII code
+// point is percent-encoded on its own.
 class UrlParser {
   public:
-    explicit UrlParser(std::string input) : input_(std::move(input)) {}
+    UrlParser(std::string input, const Url* base) : input_(std::move(input)), base_(base) {}
 
     ParsedUrl run() {
         for (;; ++pointer_) {
@@ -75,6 +75,10 @@ class UrlParser {
     enum class State {
         SchemeStart,
         Scheme,
+        NoScheme,
+        SpecialRelativeOrAuthority,
+        Relative,
+        RelativeSlash,
         SpecialAuthoritySlashes,
         SpecialAuthorityIgnoreSlashes,
         PathOrAuthority,
@@ -105,6 +109,14 @@ class UrlParser {
                 return scheme_start(c);
             case State::Scheme:
                 return scheme(c);
+            case State::NoScheme:
+                return no_scheme(c);
+            case State::SpecialRelativeOrAuthority:
+                return special_relative_or_authority(c);
+            case State::Relative:
+                return relative(c);
+            case State::RelativeSlash:
+                return relative_slash(c);
             case State::SpecialAuthoritySlashes:
                 return special_authority_slashes(c);
             case State::SpecialAuthorityIgnoreSlashes:
@@ -133,7 +145,7 @@ class UrlParser {
 
     Step scheme_start(int c) {
         if (!is_alpha(c)) {
-            return Failure{UrlFailure::Invalid};
+            return start_without_scheme(0);
         }
         buffer_ += lower(c);
         state_ = State::Scheme;
@@ -146,14 +158,17 @@ class UrlParser {
             return {};
         }
         if (c != ':') {
-            return Failure{UrlFailure::Invalid};
+            buffer_.clear();
+            return start_without_scheme(0);
         }
         url_.scheme = std::exchange(buffer_, {});
         if (url_.scheme == "file") {
             return Failure{UrlFailure::Uncertain};
         }
         special_ = is_special_scheme(url_.scheme);
-        if (special_) {
+        if (special_ && base_ != nullptr && base_->scheme == url_.scheme) {
+            state_ = State::SpecialRelativeOrAuthority;
+        } else if (special_) {
             state_ = State::SpecialAuthoritySlashes;
         } else if (at(pointer_ + 1) == '/') {
             state_ = State::PathOrAuthority;
@@ -161,6 +176,89 @@ class UrlParser {
         } else {
             url_.path = std::string();
             state_ = State::OpaquePath;
+        }
+        return {};
+    }
+
+    // Reads the input again from `from`, as an address relative to the base.
+    Step start_without_scheme(std::ptrdiff_t from) {
+        if (base_ == nullptr) {
+            return Failure{UrlFailure::Invalid};
+        }
+        state_ = State::NoScheme;
+        pointer_ = from - 1;
+        return {};
+    }
+
+    Step no_scheme(int c) {
+        if (std::holds_alternative<std::string>(base_->path)) {
+            if (c != '#') {
+                return Failure{UrlFailure::Invalid};
+            }
+            url_ = *base_;
+            url_.fragment.emplace();
+            state_ = State::Fragment;
+            return {};
+        }
+        if (base_->scheme == "file") {
+            return Failure{UrlFailure::Uncertain};
+        }
+        state_ = State::Relative;
+        --pointer_;
+        return {};
+    }
+
+    Step special_relative_or_authority(int c) {
+        if (c == '/' && at(pointer_ + 1) == '/') {
+            state_ = State::SpecialAuthorityIgnoreSlashes;
+            ++pointer_;
+        } else {
+            state_ = State::Relative;
+            --pointer_;
+        }
+        return {};
+    }
+
+    Step relative(int c) {
+        url_.scheme = base_->scheme;
+        special_ = is_special_scheme(url_.scheme);
+        if (c == '/' || (special_ && c == '\\')) {
+            state_ = State::RelativeSlash;
+            return {};
+        }
+        url_.username = base_->username;
+        url_.password = base_->password;
+        url_.host = base_->host;
+        url_.port = base_->port;
+        url_.path = base_->path;
+        url_.query = base_->query;
+        if (c == '?' || c == '#') {
+            return start_query_or_fragment(c);
+        }
+        if (c != END) {
+            url_.query.reset();
+            auto& segments = std::get<std::vector<std::string>>(url_.path);
+            if (!segments.empty()) {
+                segments.pop_back();
+            }
+            state_ = State::Path;
+            --pointer_;
+        }
+        return {};
+    }
+
+    Step relative_slash(int c) {
+        if (special_ && (c == '/' || c == '\\')) {
+            state_ = State::SpecialAuthorityIgnoreSlashes;
+        } else if (c == '/') {
+            state_ = State::Authority;
+        } else {
+            url_.username = base_->username;
+            url_.password = base_->password;
+            url_.host = base_->host;
+            url_.port = base_->port;
+            state_ = State::Path;
+            --pointer_;
         }
         return {};
     }
@@ -360,6 +458,7 @@ class UrlParser {
     }
 
     std::string input_;
+    const Url* base_;
     std::ptrdiff_t pointer_ = 0;
     State state_ = State::SchemeStart;
     std::string buffer_;
@@ -377,7 +476,14 @@ ParsedUrl parse_url(std::string_view input) {
     if (!decode_utf8(input)) {
         return Failure{UrlFailure::Uncertain};
     }
-    return UrlParser(clean_input(input)).run();
+    return UrlParser(clean_input(input), nullptr).run();
+}
+
+ParsedUrl parse_url(std::string_view input, const Url& base) {
+    if (!decode_utf8(input)) {
+        return Failure{UrlFailure::Uncertain};
+    }
+    return UrlParser(clean_input(input), &base).run();
 }
 
 }  // namespace velmorant::url

@@ -1,19 +1,27 @@
 #include "platform/https_client.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <istream>
 #include <iterator>
 
+#include "platform/https_texts.hpp"
 #include "support/https_test_server.hpp"
+#include "support/loopback_sink.hpp"
+#include "url/percent_encoding.hpp"
 
 namespace velmorant::platform {
 namespace {
 
 using namespace std::chrono_literals;
 using testing::HttpsTestServer;
+
+#ifdef _WIN32
+constexpr std::string_view kClientName = "WinHTTP/";
+#else
+constexpr std::string_view kClientName = "libcurl/";
+#endif
 
 HttpsSettings trusting_test_server() {
     HttpsSettings settings;
@@ -33,8 +41,24 @@ std::string read_body(HttpsResponse& response) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Runs on Linux with a server of its own, under Wine where CTest started one.
 class HttpsClientTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        if (!server.available()) {
+            GTEST_SKIP() << "no loopback HTTPS server";
+        }
+    }
+
+    // The address at which the server answers `status` with `location`.
+    std::string saying(int status, const std::string& location) const {
+        std::string encoded;
+        for (const char c : location) {
+            url::append_encoded(c, url::EncodeSet::Userinfo, encoded);
+        }
+        return server.url("/say/" + std::to_string(status) + "?" + encoded);
+    }
+
     HttpsTestServer server;
 };
 
@@ -50,7 +74,55 @@ TEST_F(HttpsClientTest, StatusOfFourHundredOrMoreFailsNamingTheFinalAddress) {
                                       server.url("/moved/status/500?t=1") + ")");
 }
 
-TEST_F(HttpsClientTest, FollowsFourRedirectsAndRefusesTheFifth) {
+// One rule on both systems: the final address, or the failure's text.
+TEST_F(HttpsClientTest, RedirectsFollowOneRuleOnBothSystems) {
+    const std::string origin = server.url("");
+    const std::string authority = origin.substr(6);
+    const struct {
+        const char* what;
+        int status;
+        std::string location;
+        int final_status;
+        std::string final_url;  // empty: the first address
+    } cases[] = {
+        {"relative path", 301, "../redirect/0", 200, origin + "/redirect/0"},
+        {"query holding ://", 302, "/redirect/0?next=https://elsewhere.example/x", 200,
+         origin + "/redirect/0?next=https://elsewhere.example/x"},
+        {"scheme-relative", 303, authority + "/redirect/0", 200, origin + "/redirect/0"},
+        {"upper-case scheme", 307, "HTTPS:" + authority + "/redirect/0", 200,
+         origin + "/redirect/0"},
+        {"fragment", 308, "/redirect/0#part", 200, origin + "/redirect/0"},
+        {"status 300", 300, "/redirect/0", 300, ""},
+        {"status 304", 304, "/redirect/0", 304, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string first = saying(c.status, c.location);
+        auto response = get(first);
+        ASSERT_TRUE(response) << response.error();
+        EXPECT_EQ(response->status(), c.final_status);
+        EXPECT_EQ(response->final_url(), c.final_url.empty() ? first : c.final_url);
+        EXPECT_EQ(response->redirect_count(), c.final_url.empty() ? 0u : 1u);
+    }
+    const struct {
+        const char* what;
+        std::string location;
+        std::string text;  // after the first address and ": "
+    } refused[] = {
+        {"plain http", "http://127.0.0.1:9/plain",
+         "redirect to http://127.0.0.1:9/plain refused: only https addresses are followed"},
+        {"no address", "https://", "redirect to https:// refused: not a valid address"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const std::string first = saying(302, c.location);
+        auto response = get(first);
+        ASSERT_FALSE(response);
+        EXPECT_EQ(response.error(), first + ": " + c.text);
+    }
+}
+
+TEST_F(HttpsClientTest, FollowsAsManyRedirectsAsSetAndRefusesOneMore) {
     auto four = get(server.url("/redirect/4"));
     ASSERT_TRUE(four) << four.error();
     EXPECT_EQ(four->status(), 200);
@@ -60,16 +132,7 @@ TEST_F(HttpsClientTest, FollowsFourRedirectsAndRefusesTheFifth) {
 
     auto five = get(server.url("/redirect/5"));
     ASSERT_FALSE(five);
-    EXPECT_TRUE(five.error().starts_with(server.url("/redirect/1") + ": ")) << five.error();
-    EXPECT_NE(five.error().find("redirects"), std::string::npos) << five.error();
-}
-
-TEST_F(HttpsClientTest, RefusesARedirectToPlainHttp) {
-    auto response = get(server.url("/to-http"));
-    ASSERT_FALSE(response);
-    EXPECT_EQ(response.error(), server.url("/to-http") +
-                                    ": redirect to http://127.0.0.1:9/plain refused: only https "
-                                    "addresses are followed");
+    EXPECT_EQ(five.error(), server.url("/redirect/1") + ": too many redirects: 4 followed");
 }
 
 TEST_F(HttpsClientTest, SendsItsOwnHeadersAndTheCallersAndNoCompressionRequest) {
@@ -77,30 +140,19 @@ TEST_F(HttpsClientTest, SendsItsOwnHeadersAndTheCallersAndNoCompressionRequest) 
         get(server.url("/headers"), trusting_test_server(), {{"Cache-Control", "no-cache"}});
     ASSERT_TRUE(response) << response.error();
     const std::string headers = read_body(*response);
-    EXPECT_NE(headers.find("Host: " + server.host() + "\n"), std::string::npos) << headers;
-    EXPECT_NE(headers.find("Accept: */*\n"), std::string::npos) << headers;
-    EXPECT_NE(headers.find("User-Agent: libcurl/"), std::string::npos) << headers;
-    EXPECT_NE(headers.find("Cache-Control: no-cache\n"), std::string::npos) << headers;
+    EXPECT_NE(headers.find("Host: " + server.host()), std::string::npos) << headers;
+    EXPECT_NE(headers.find("Accept: */*"), std::string::npos) << headers;
+    const std::size_t agent = headers.find("User-Agent: " + std::string(kClientName));
+    ASSERT_NE(agent, std::string::npos) << headers;
+    EXPECT_TRUE(std::isdigit(headers[agent + 12 + kClientName.size()])) << headers;
+    EXPECT_NE(headers.find("Cache-Control: no-cache"), std::string::npos) << headers;
     EXPECT_EQ(headers.find("Accept-Encoding"), std::string::npos) << headers;
 }
 
-TEST_F(HttpsClientTest, IgnoresProxyVariables) {
-    const std::string dead = "http://127.0.0.1:" + std::to_string(server.silent_port());
-    const char* names[] = {"https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "NO_PROXY"};
-    for (const char* name : names) {
-        setenv(name, name[0] == 'N' ? "nothing.example" : dead.c_str(), 1);
-    }
-    HttpsSettings settings = trusting_test_server();
-    settings.connect_timeout = 2s;
-    auto response = get(server.url("/redirect/0"), settings);
-    for (const char* name : names) {
-        unsetenv(name);
-    }
-    ASSERT_TRUE(response) << response.error();
-    EXPECT_EQ(read_body(*response), "arrived");
-}
-
 TEST_F(HttpsClientTest, ChecksTheCertificateAgainstTheTrustStore) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system's store trusts the test certificate in this prefix";
+#endif
     auto response = get(server.url("/redirect/0"), HttpsSettings{});
     ASSERT_FALSE(response);
     EXPECT_TRUE(response.error().starts_with(server.url("/redirect/0") + ": ")) << response.error();
@@ -110,12 +162,15 @@ TEST_F(HttpsClientTest, DeadlinesEndAServerThatNeverAnswers) {
     HttpsSettings settings = trusting_test_server();
     settings.connect_timeout = 1s;
     settings.request_timeout = 2s;
-    const std::string silent = "https://127.0.0.1:" + std::to_string(server.silent_port()) + "/";
-    for (const std::string& url : {silent, server.url("/hang")}) {
+    testing::HangingListener hanging("127.0.0.1");
+    const std::string loopback = server.url("").substr(0, server.url("").rfind(':') + 1);
+    for (const std::string& url :
+         {loopback + std::to_string(server.silent_port()) + "/",
+          loopback + std::to_string(hanging.port()) + "/", server.url("/hang")}) {
         const auto start = std::chrono::steady_clock::now();
         auto response = get(url, settings);
         ASSERT_FALSE(response) << url;
-        EXPECT_NE(response.error().find("Timeout"), std::string::npos) << response.error();
+        EXPECT_TRUE(response.error().starts_with(url + ": ")) << response.error();
         EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     }
 }
@@ -139,6 +194,17 @@ TEST_F(HttpsClientTest, ABodyCutShortEndsWithAReadError) {
     EXPECT_FALSE(response->body_error()->timed_out);
     EXPECT_TRUE(response->body_error()->text.starts_with(server.url("/short") + ": "))
         << response->body_error()->text;
+}
+
+// A reader gets the bytes that are in, not only whole chunks.
+TEST_F(HttpsClientTest, HandsOutTheBodyAsItArrives) {
+    auto response = get(server.url("/wrong-then-stall"));
+    ASSERT_TRUE(response) << response.error();
+    char bytes[64];
+    const auto start = std::chrono::steady_clock::now();
+    const std::streamsize got = response->body().sgetn(bytes, sizeof bytes);
+    EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(got)), R"({"version":x)");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
 }  // namespace

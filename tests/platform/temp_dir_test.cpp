@@ -99,6 +99,11 @@ TEST_F(TemporaryFolder, RefusesWhatOthersCouldReachOrSwap) {
         auto folder = platform::temporary_folder();
         ASSERT_FALSE(folder);
         EXPECT_EQ(folder.error(), platform::system_error_text(c.code));
+        // The write checks the folder it opened, and writes nothing there.
+        auto written = platform::write_temporary_program("installer", "bytes");
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error(), platform::system_error_text(c.code));
+        EXPECT_FALSE(fs::exists(elsewhere / "installer"));
     }
 }
 

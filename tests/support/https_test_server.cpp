@@ -78,7 +78,7 @@ void HttpsTestServer::put(const std::string& name, std::string_view bytes) const
     std::ofstream(folder_ / name, std::ios::binary).write(bytes.data(), bytes.size());
 }
 
-std::filesystem::path HttpsTestServer::certificate() {
+std::optional<std::filesystem::path> HttpsTestServer::certificate() {
     return VELMORANT_TEST_SERVER_CERT;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include <sys/types.h>
-
 namespace velmorant::testing {
 
-// The loopback HTTPS server of https_test_server.py, started for one test
-// and stopped with it. It serves the files of a private folder of its own
-// (see the script for its paths) with the test server's self-signed
-// certificate for 127.0.0.1.
+// The loopback HTTPS server of https_test_server.py (see the script for its
+// paths), serving the files of a private folder of its own. On Linux it is
+// started for one test and stopped with it, with the test server's
+// self-signed certificate for 127.0.0.1. Under Wine, CTest starts it around
+// the test program (--run) with a certificate for localhost, which WinHTTP
+// checks, and this class trusts that certificate in the test's Wine prefix.
+
 class HttpsTestServer {
   public:
     HttpsTestServer();
@@ -19,20 +21,24 @@ class HttpsTestServer {
     HttpsTestServer& operator=(const HttpsTestServer&) = delete;
     ~HttpsTestServer();
 
-    // "127.0.0.1:{port}"
+    // Whether the server runs; under Wine, only where CTest started it.
+    bool available() const { return port_ != 0; }
+    // "{loopback name}:{port}"
     std::string host() const;
-    // "https://127.0.0.1:{port}{path}"
+    // "https://{host}{path}"
     std::string url(std::string_view path) const;
     // A port that accepts connections and never answers on them.
     int silent_port() const { return silent_port_; }
     // Puts `bytes` in the served folder as `name`.
     void put(const std::string& name, std::string_view bytes) const;
 
-    static std::filesystem::path certificate();
+    // The certificate that clients must trust in place of the system's
+    // store; none under Wine, where the system's store trusts it.
+    static std::optional<std::filesystem::path> certificate();
 
   private:
     std::filesystem::path folder_;
-    pid_t pid_ = -1;
+    int pid_ = -1;
     int port_ = 0;
     int silent_port_ = 0;
 };

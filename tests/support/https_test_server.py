@@ -19,6 +19,10 @@ Paths (any query is ignored):
   /releases/NAME      as the path written in FOLDER/route, else as /file/NAME
   /moved/PATH         302 to /PATH
   /to-http            302 to a plain-http address
+  /say/CODE?LOCATION  status CODE with LOCATION (percent-decoded) as its
+                      Location and "said" as its body (none for 304)
+  /slow/NAME          as /file/NAME, after two seconds
+  /wrong-then-stall   200, '{"version":x' and then nothing for an hour
   /headers            200, the request's header lines as the body
   /hang               reads the request, never answers
   /short              announces 100 bytes, sends 10 and closes
@@ -79,6 +83,11 @@ class Handler(BaseHTTPRequestHandler):
         self.serve(self.path)
 
     def serve(self, path):
+        if path.startswith("/say/"):
+            code, location = path[len("/say/"):].split("?", 1)
+            body = b"" if code == "304" else b"said"
+            self.send(int(code), body, [("Location", unquote(location))])
+            return
         parts = path.split("?")[0].split("/", 2) + [""]
         kind, rest = parts[1].replace("-", "_"), unquote(parts[2])
         getattr(self, "serve_" + kind, self.serve_unknown)(rest)
@@ -118,6 +127,18 @@ class Handler(BaseHTTPRequestHandler):
 
     def serve_headers(self, _):
         self.send(200, str(self.headers).encode())
+
+    def serve_slow(self, name):
+        time.sleep(2)
+        self.serve_file(name)
+
+    def serve_wrong_then_stall(self, _):
+        self.send_response(200)
+        self.send_header("Content-Length", "1000")
+        self.end_headers()
+        self.wfile.write(b'{"version":x')
+        self.wfile.flush()
+        time.sleep(3600)
 
     def serve_hang(self, _):
         time.sleep(3600)

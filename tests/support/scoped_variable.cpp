@@ -16,11 +16,16 @@ ScopedVariable::~ScopedVariable() {
 }
 
 void ScopedVariable::assign(const std::optional<std::string>& value) const {
+#ifdef _WIN32
+    // An empty value removes the variable there.
+    _putenv_s(name_, value ? value->c_str() : "");
+#else
     if (value) {
         setenv(name_, value->c_str(), 1);
     } else {
         unsetenv(name_);
     }
+#endif
 }
 
 }  // namespace velmorant::testing

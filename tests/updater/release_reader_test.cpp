@@ -30,6 +30,21 @@ TEST(ReadRelease, ReadsTheObjectAndTheArrayForm) {
     EXPECT_EQ(six->min_version, "0.3.1");
 }
 
+// Skipped values are checked for their form only, at any depth, without
+// decoding their escapes; values that are kept still follow every rule.
+TEST(ReadRelease, SkipsWhateverAnUnknownKeyHolds) {
+    const std::string deep =
+        std::string(100000, '[') + R"({"a":[],"a":{}})" + std::string(100000, ']');
+    for (const std::string& skipped :
+         {std::string(128, '[') + std::string(128, ']'), deep, std::string(R"("\ud800")"),
+          std::string(R"({"k\udc00":["\udfff\ud800x"]})")}) {
+        auto release = read_release(R"({"x":)" + skipped +
+                                    R"(,"version":"1.0.0","url":"u","sha256":"d","size":1})");
+        ASSERT_TRUE(release) << skipped.substr(0, 40) << ": " << release.error().to_string();
+        EXPECT_EQ(release->version, "1.0.0");
+    }
+}
+
 TEST(ReadRelease, RefusesHostileManifestsNamingWhatAndWhere) {
     const std::string head = R"({"version":"1.0.0","url":"u","sha256":"d",)";
     const struct {
@@ -72,7 +87,12 @@ TEST(ReadRelease, RefusesHostileManifestsNamingWhatAndWhere) {
         {head + R"("size":1,})", "trailing comma at line 1 column 52"},
         {head + R"("size":1,"x":")" + "\xff\"}", "invalid unicode code point at line 1 column 57"},
         {head + R"("size":1,"x":[[[)" + std::string(200, '[') + "}",
-         "recursion limit exceeded at line 1 column 183"},
+         "expected value at line 1 column 259"},
+        {head + R"("size":1,"x":[{"a":[}]]})", "expected value at line 1 column 63"},
+        {head + R"("size":1,"x":"\u12G4"})", "invalid escape at line 1 column 61"},
+        {head + R"("size":1,"x":"\q"})", "invalid escape at line 1 column 58"},
+        {head + R"("notes":"\ud800","size":1})",
+         "unexpected end of hex escape at line 1 column 58"},
         {head + R"("size":1)", "EOF while parsing an object at line 1 column 50"},
     };
     for (const auto& c : cases) {

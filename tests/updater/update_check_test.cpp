@@ -5,13 +5,16 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <iostream>
 #include <string>
+#include <thread>
 
 #include "commands/command_registry.hpp"
 #include "json/writer.hpp"
 #include "support/headless_invoke.hpp"
 #include "support/https_test_server.hpp"
 #include "updater/check_update_command.hpp"
+#include "updater/install_update.hpp"
 
 namespace velmorant::updater {
 namespace {
@@ -112,14 +115,40 @@ TEST_F(UpdateCheckTest, AFailedCheckKeepsThePendingRelease) {
     EXPECT_EQ(pending_version(), "1.0.0");
 }
 
-TEST_F(UpdateCheckTest, TwoChecksAtOnceLeaveOneOfTheirReleases) {
+// The slower check stores last and decides, though its release is older.
+TEST_F(UpdateCheckTest, TheCheckThatStoresLastDecides) {
+    HttpsTestServer other;
     server.put("windows.json", manifest("2.0.0"));
-    auto first =
+    server.put("route", "/slow/windows.json");
+    other.put("windows.json", manifest("3.0.0"));
+    auto slow =
         std::async(std::launch::async, [&] { return check_for_update(pending, servers()); });
-    auto second = check_for_update(pending, servers());
-    EXPECT_TRUE(first.get());
-    EXPECT_TRUE(second);
+    const UpdateServers fast{other.host(), "backend.test", HttpsTestServer::certificate(),
+                             std::nullopt};
+    ASSERT_TRUE(check_for_update(pending, fast));
+    EXPECT_EQ(pending_version(), "3.0.0");
+    ASSERT_TRUE(slow.get());
     EXPECT_EQ(pending_version(), "2.0.0");
+}
+
+// The lock is not held across the network: an installation copies the
+// pending release and goes its way while a check waits for its server.
+TEST_F(UpdateCheckTest, AStalledCheckNeverDelaysAnInstallation) {
+    auto state = std::make_shared<PendingUpdate>();
+    state->release = Release{"0.4.0", server.url("/status/404"), kDigest, 5, {}, {}};
+    server.put("route", "/hang");
+    UpdateServers stalled = servers();
+    platform::HttpsSettings settings;
+    settings.trusted_certificate_file = HttpsTestServer::certificate();
+    settings.request_timeout = 20s;
+    stalled.client_settings = settings;
+    auto check = std::async(std::launch::async, [&] { return check_for_update(*state, stalled); });
+    std::this_thread::sleep_for(500ms);
+    const std::string failure = install_pending_update(state, HttpsTestServer::certificate());
+    EXPECT_EQ(failure,
+              "Téléchargement impossible : " + server.url("/status/404") + ": status code 404");
+    EXPECT_EQ(check.wait_for(0s), std::future_status::timeout);
+    EXPECT_FALSE(check.get());
 }
 
 long peak_resident_kib() {
@@ -146,7 +175,18 @@ TEST_F(UpdateCheckTest, ReadsAManifestWithA64MiBUnknownKeyWithoutHoldingIt) {
     EXPECT_LT(growth, 16 * 1024) << "KiB";
 }
 
-TEST_F(UpdateCheckTest, HostileServersEndInARejectionText) {
+// The request's time query replaced by "T".
+std::string without_time(const std::string& text) {
+    const std::size_t query = text.find("?t=");
+    if (query == std::string::npos) {
+        return text;
+    }
+    const std::size_t end = text.find_first_not_of("0123456789", query + 3);
+    return text.substr(0, query + 3) + "T" +
+           (end == std::string::npos ? std::string() : text.substr(end));
+}
+
+TEST_F(UpdateCheckTest, HostileServersGetTheirExactTexts) {
     UpdateServers quick = servers();
     platform::HttpsSettings settings;
     settings.trusted_certificate_file = HttpsTestServer::certificate();
@@ -156,20 +196,46 @@ TEST_F(UpdateCheckTest, HostileServersEndInARejectionText) {
     server.put("no-reason", "HTTP/1.1 200\r\nContent-Length: 4\r\n\r\nnull");
     server.put("no-location", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n");
     server.put("bad-location", "HTTP/1.1 302 Found\r\nLocation: http://[::1\r\n\r\n");
-    const std::string unreadable = "Manifeste de mise à jour illisible : ";
+    const std::string unreadable = "Manifeste de mise à jour illisible : Failed to read JSON: ";
+    const std::string unreachable =
+        "Manifeste de mise à jour injoignable : " + server.url("/releases/windows.json?t=T");
+    const struct {
+        std::string route;
+        std::string text;
+    } cases[] = {
+        {"/endless/[", unreadable + "invalid type: sequence, expected a string at line 1 column 2"},
+        {"/raw/no-reason",
+         unreadable + "invalid type: null, expected struct Release at line 1 column 4"},
+        {"/raw/no-location", unreadable + "EOF while parsing a value at line 1 column 0"},
+        {"/raw/bad-location",
+         unreachable + ": redirect to http://[::1 refused: not a valid address"},
+        {"/to-http", unreachable + ": redirect to http://127.0.0.1:9/plain refused: only https "
+                                   "addresses are followed"},
+        {"/status/503", unreachable + ": status code 503"},
+    };
+    for (const auto& c : cases) {
+        auto checked = check_route(c.route, quick);
+        ASSERT_FALSE(checked) << c.route;
+        EXPECT_EQ(without_time(checked.error()), c.text) << c.route;
+    }
+}
+
+// Texts worded by the client: where they start, and that they come in time.
+TEST_F(UpdateCheckTest, DeadlinesAndCutBodiesEndTheCheck) {
+    UpdateServers quick = servers();
+    platform::HttpsSettings settings;
+    settings.trusted_certificate_file = HttpsTestServer::certificate();
+    settings.connect_timeout = 1s;
+    settings.request_timeout = 3s;
+    quick.client_settings = settings;
+    const std::string address = server.url("/releases/windows.json?t=");
     const struct {
         std::string route;
         std::string start;
     } cases[] = {
-        {"/endless/[",
-         unreadable + "Failed to read JSON: invalid type: sequence, expected a string"},
-        {"/endless-value", unreadable + "https://"},
-        {"/short", unreadable + "Failed to read JSON: https://"},
-        {"/raw/no-reason", unreadable + "Failed to read JSON: invalid type: null"},
-        {"/raw/no-location", unreadable + "Failed to read JSON: EOF while parsing a value"},
-        {"/raw/bad-location", "Manifeste de mise à jour injoignable : https://"},
-        {"/hang", "Manifeste de mise à jour injoignable : https://"},
-        {"/to-http", "Manifeste de mise à jour injoignable : https://"},
+        {"/endless-value", "Manifeste de mise à jour illisible : " + address},
+        {"/short", "Manifeste de mise à jour illisible : Failed to read JSON: " + address},
+        {"/hang", "Manifeste de mise à jour injoignable : " + address},
     };
     for (const auto& c : cases) {
         const auto start = std::chrono::steady_clock::now();
@@ -178,6 +244,21 @@ TEST_F(UpdateCheckTest, HostileServersEndInARejectionText) {
         EXPECT_TRUE(checked.error().starts_with(c.start)) << c.route << ": " << checked.error();
         EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << c.route;
     }
+}
+
+// With the program's own 120 s deadline: the content's fault is answered
+// once its byte is in, not when the server's silence runs the clock out.
+TEST_F(UpdateCheckTest, AWrongByteIsAnsweredBeforeTheServerStalls) {
+    const auto start = std::chrono::steady_clock::now();
+    auto checked = check_route("/wrong-then-stall", servers());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(checked);
+    EXPECT_EQ(checked.error(),
+              "Manifeste de mise à jour illisible : Failed to read JSON: expected value at "
+              "line 1 column 12");
+    EXPECT_LT(elapsed, 60s);
+    std::cout << "wrong manifest answered after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms\n";
 }
 
 // The command reads no argument, answers through the task runtime, and

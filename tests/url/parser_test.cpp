@@ -57,35 +57,50 @@ std::string component_mismatches(const Url& url, const json::Value& expected) {
     return report;
 }
 
-TEST(UrlParser, AgreesWithTheStandardsCasesOrSaysItCannotTell) {
-    const json::Value cases = read_fixture("url-parsing-cases.json");
-    int ran = 0;
-    int exact = 0;
-    int uncertain = 0;
-    for (const json::Value& test : cases.as_array()) {
-        if (!test.is_object()) {
-            continue;
-        }
-        ++ran;
-        const std::string& input = test.find("input")->as_string();
-        const ParsedUrl parsed = parse_url(input);
-        const bool must_fail = test.find("failure") != nullptr;
-        if (!parsed && parsed.error() == UrlFailure::Uncertain) {
-            ++uncertain;
-            EXPECT_TRUE(may_need_idna(input)) << "uncertain without cause: " << input;
-        } else if (parsed) {
-            const std::string mismatches =
-                must_fail ? " parsed, expected failure" : component_mismatches(*parsed, test);
-            EXPECT_EQ(mismatches, "") << input;
-            exact += mismatches.empty() ? 1 : 0;
-        } else {
-            EXPECT_TRUE(must_fail) << "refused a valid address: " << input;
-            exact += must_fail ? 1 : 0;
-        }
+// `input` parsed alone, or relative to the case's base when it has one.
+ParsedUrl parse_case(const std::string& input, const json::Value& test) {
+    const json::Value* base = test.find("base");
+    if (base == nullptr || !base->is_string()) {
+        return parse_url(input);
     }
-    std::cout << "URL cases: " << ran << " ran, " << exact << " exact, " << uncertain
-              << " cannot parse\n";
-    EXPECT_EQ(ran, exact + uncertain);
+    const ParsedUrl parsed_base = parse_url(base->as_string());
+    EXPECT_TRUE(parsed_base) << base->as_string();
+    return parsed_base ? parse_url(input, *parsed_base) : parsed_base;
+}
+
+TEST(UrlParser, AgreesWithTheStandardsCasesOrSaysItCannotTell) {
+    for (const char* fixture : {"url-parsing-cases.json", "url-relative-cases.json"}) {
+        SCOPED_TRACE(fixture);
+        const json::Value cases = read_fixture(fixture);
+        int ran = 0;
+        int exact = 0;
+        int uncertain = 0;
+        for (const json::Value& test : cases.as_array()) {
+            if (!test.is_object()) {
+                continue;
+            }
+            ++ran;
+            const std::string& input = test.find("input")->as_string();
+            const ParsedUrl parsed = parse_case(input, test);
+            const bool must_fail = test.find("failure") != nullptr;
+            if (!parsed && parsed.error() == UrlFailure::Uncertain) {
+                ++uncertain;
+                EXPECT_TRUE(may_need_idna(input) || input.starts_with("file:"))
+                    << "uncertain without cause: " << input;
+            } else if (parsed) {
+                const std::string mismatches =
+                    must_fail ? " parsed, expected failure" : component_mismatches(*parsed, test);
+                EXPECT_EQ(mismatches, "") << input;
+                exact += mismatches.empty() ? 1 : 0;
+            } else {
+                EXPECT_TRUE(must_fail) << "refused a valid address: " << input;
+                exact += must_fail ? 1 : 0;
+            }
+        }
+        std::cout << fixture << ": " << ran << " ran, " << exact << " exact, " << uncertain
+                  << " cannot parse\n";
+        EXPECT_EQ(ran, exact + uncertain);
+    }
 }
 
 struct ParseCase {

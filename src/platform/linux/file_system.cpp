@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/linux/write_all.hpp"
 #include "platform/system_error.hpp"
 
 namespace velmorant::platform {
@@ -37,20 +38,6 @@ int make_folder_tree(const std::filesystem::path& folder) {
         return parent;
     }
     return make_folder(folder);
-}
-
-int write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
 }
 
 // Writes and syncs the open temporary file, then closes it: the first error.
@@ -106,22 +93,6 @@ Result<void> replace_file_contents(const std::filesystem::path& file, std::strin
     }
     if (int synced = sync_folder(file.parent_path())) {
         return fail(system_error_text(synced));
-    }
-    return {};
-}
-
-Result<void> write_program_file(const std::filesystem::path& file, std::string_view contents) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRWXU);
-    if (fd < 0) {
-        return fail(last_system_error_text());
-    }
-    // A file that was there keeps its mode through O_TRUNC.
-    int code = ::fchmod(fd, S_IRWXU) == 0 ? write_all(fd, contents) : errno;
-    if (::close(fd) != 0 && code == 0) {
-        code = errno;
-    }
-    if (code != 0) {
-        return fail(system_error_text(code));
     }
     return {};
 }

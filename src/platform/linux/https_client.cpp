@@ -2,10 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/fatal_stop.hpp"
-#include "platform/https_texts.hpp"
+#include "platform/https_transfer.hpp"
 #include "platform/linux/curl_transfer.hpp"
 
 namespace velmorant::platform {
@@ -25,16 +26,21 @@ std::string user_agent() {
     return std::string("libcurl/") + curl_version_info(CURLVERSION_NOW)->version;
 }
 
-void set_connection(CURL* easy, const HttpsSettings& settings) {
+long milliseconds(std::chrono::milliseconds span) {
+    return static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, span.count()));
+}
+
+// Redirects are the portable client's to follow; each request is one.
+void set_connection(CURL* easy, const HttpsSettings& settings, HttpsDeadline deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     set(easy, CURLOPT_NOSIGNAL, 1L);
     set(easy, CURLOPT_PROTOCOLS_STR, "https");
-    set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    set(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    set(easy, CURLOPT_MAXREDIRS, static_cast<long>(settings.max_redirects));
+    set(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // An empty proxy overrides every proxy variable of the environment.
     set(easy, CURLOPT_PROXY, "");
-    set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connect_timeout.count()));
-    set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.request_timeout.count()));
+    set(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(std::min(settings.connect_timeout, left)));
+    set(easy, CURLOPT_TIMEOUT_MS, milliseconds(left));
     set(easy, CURLOPT_USERAGENT, user_agent().c_str());
 }
 
@@ -50,95 +56,48 @@ void set_tls(CURL* easy, const HttpsSettings& settings) {
     }
 }
 
-}  // namespace
+curl_slist* header_list(const HttpsHeaders& headers) {
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : headers) {
+        list = curl_slist_append(list, (name + ": " + value).c_str());
+    }
+    return list;
+}
 
-// An easy handle set up for one request, not yet started.
-class HttpsClient::Session {
+class CurlSession : public HttpsClient::Session {
   public:
-    explicit Session(CURL* easy) : easy_(easy) {}
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    ~Session() {
-        curl_slist_free_all(headers_);
-        if (easy_ != nullptr) {
-            curl_easy_cleanup(easy_);
-        }
-    }
+    using Session::Session;
 
-    // Starts the request; the transfer owns the handle from then on.
-    std::unique_ptr<HttpsResponse::Transfer> start(
-        const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
-        for (const auto& [name, value] : headers) {
-            headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
+    Result<std::unique_ptr<HttpsTransfer>> send(const std::string& url, const HttpsHeaders& headers,
+                                                HttpsDeadline deadline) override {
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) {
+            return fail(url + ": curl_easy_init failed");
         }
-        set(easy_, CURLOPT_HTTPHEADER, headers_);
-        set(easy_, CURLOPT_URL, url.c_str());
-        return std::make_unique<HttpsResponse::Transfer>(std::exchange(easy_, nullptr),
-                                                         std::exchange(headers_, nullptr), url);
+        curl_slist* list = header_list(headers);
+        set_connection(easy, settings(), deadline);
+        set_tls(easy, settings());
+        set(easy, CURLOPT_HTTPHEADER, list);
+        set(easy, CURLOPT_URL, url.c_str());
+        auto transfer = std::make_unique<CurlTransfer>(easy, list, url);
+        if (auto started = transfer->await_response(); !started) {
+            return Failure{started.error()};
+        }
+        return std::unique_ptr<HttpsTransfer>(std::move(transfer));
     }
-
-  private:
-    CURL* easy_;
-    curl_slist* headers_ = nullptr;
 };
 
-Result<HttpsClient> HttpsClient::create(const HttpsSettings& settings) {
+}  // namespace
+
+Result<std::unique_ptr<HttpsClient::Session>> HttpsClient::Session::open(
+    const HttpsSettings& settings) {
     static std::once_flag initialised;
     std::call_once(initialised, [] {
         if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
             VELMORANT_FATAL(std::string("curl_global_init: ") + curl_easy_strerror(code));
         }
     });
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr) {
-        return fail("curl_easy_init failed");
-    }
-    set_connection(easy, settings);
-    set_tls(easy, settings);
-    return HttpsClient(std::make_unique<Session>(easy));
-}
-
-HttpsClient::HttpsClient(std::unique_ptr<Session> session) : session_(std::move(session)) {}
-HttpsClient::HttpsClient(HttpsClient&&) noexcept = default;
-HttpsClient& HttpsClient::operator=(HttpsClient&&) noexcept = default;
-HttpsClient::~HttpsClient() = default;
-
-Result<HttpsResponse> HttpsClient::get(
-    const std::string& url, const std::vector<std::pair<std::string, std::string>>& headers) {
-    if (!session_) {
-        VELMORANT_FATAL("an HTTPS client serves one request");
-    }
-    auto transfer = session_->start(url, headers);
-    session_.reset();
-    if (auto started = transfer->await_response(); !started) {
-        return Failure{started.error()};
-    }
-    if (transfer->status() >= 400) {
-        return fail(status_failure_text(transfer->final_url(), transfer->status(), url,
-                                        transfer->redirect_count()));
-    }
-    return HttpsResponse(std::move(transfer));
-}
-
-HttpsResponse::HttpsResponse(std::unique_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
-HttpsResponse::HttpsResponse(HttpsResponse&&) noexcept = default;
-HttpsResponse& HttpsResponse::operator=(HttpsResponse&&) noexcept = default;
-HttpsResponse::~HttpsResponse() = default;
-
-int HttpsResponse::status() const {
-    return transfer_->status();
-}
-const std::string& HttpsResponse::final_url() const {
-    return transfer_->final_url();
-}
-unsigned HttpsResponse::redirect_count() const {
-    return transfer_->redirect_count();
-}
-std::streambuf& HttpsResponse::body() {
-    return *transfer_;
-}
-std::optional<BodyError> HttpsResponse::body_error() const {
-    return transfer_->error();
+    return std::unique_ptr<Session>(std::make_unique<CurlSession>(settings));
 }
 
 }  // namespace velmorant::platform

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/write_all.hpp"
 #include "platform/system_error.hpp"
 
 namespace velmorant::platform {
@@ -39,15 +40,17 @@ fs::path private_folder_path() {
            ("velmorant-" + std::to_string(::geteuid()));
 }
 
-// 0 when `folder` is a real folder, not a link, owned by this user and
-// closed to everyone else; else the error that says why not.
-int check_private(const fs::path& folder) {
+bool is_link(const fs::path& path) {
     struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) {
+    return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// 0 when the open folder is owned by this user and closed to everyone else;
+// else the error that says why not.
+int check_private(int folder) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0) {
         return errno;
-    }
-    if (!S_ISDIR(status.st_mode)) {
-        return S_ISLNK(status.st_mode) ? ELOOP : ENOTDIR;
     }
     if (status.st_uid != ::geteuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         return EPERM;
@@ -55,17 +58,64 @@ int check_private(const fs::path& folder) {
     return 0;
 }
 
+// The private folder made if need be and opened: a link in its place is
+// refused (ELOOP), and so is anything but a folder (ENOTDIR).
+Result<int> open_private_folder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+        return fail(last_system_error_text());
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        return fail(system_error_text(code == ENOTDIR && is_link(folder) ? ELOOP : code));
+    }
+    if (int refused = check_private(fd)) {
+        ::close(fd);
+        return fail(system_error_text(refused));
+    }
+    return fd;
+}
+
+// Creates or empties `name` in the open `folder` and writes `contents`: 0 or
+// the error.
+int write_program_at(int folder, const fs::path& name, std::string_view contents) {
+    const int fd = ::openat(folder, name.c_str(),
+                            O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRWXU);
+    if (fd < 0) {
+        return errno;
+    }
+    // A file that was there keeps its mode through O_TRUNC.
+    int code = ::fchmod(fd, S_IRWXU) == 0 ? write_all(fd, contents) : errno;
+    if (::close(fd) != 0 && code == 0) {
+        code = errno;
+    }
+    return code;
+}
+
 }  // namespace
 
 Result<fs::path> temporary_folder() {
     fs::path folder = private_folder_path();
-    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-        return fail(last_system_error_text());
+    auto fd = open_private_folder(folder);
+    if (!fd) {
+        return Failure{fd.error()};
     }
-    if (int refused = check_private(folder)) {
-        return fail(system_error_text(refused));
-    }
+    ::close(*fd);
     return folder;
+}
+
+Result<fs::path> write_temporary_program(const fs::path& name, std::string_view contents) {
+    const fs::path folder = private_folder_path();
+    auto fd = open_private_folder(folder);
+    if (!fd) {
+        return Failure{fd.error()};
+    }
+    const int code = write_program_at(*fd, name, contents);
+    ::close(*fd);
+    if (code != 0) {
+        return fail(system_error_text(code));
+    }
+    return folder / name;
 }
 
 }  // namespace velmorant::platform

@@ -5,23 +5,15 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include <memory>
+#include "platform/windows/owned_handle.hpp"
 
 namespace velmorant::platform {
-
-namespace {
-
-struct TaskMemFreer {
-    void operator()(wchar_t* text) const { CoTaskMemFree(text); }
-};
-
-}  // namespace
 
 std::optional<std::filesystem::path> roaming_app_data_dir() {
     wchar_t* folder = nullptr;
     // The text is the caller's to free, also when the call fails.
     HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &folder);
-    std::unique_ptr<wchar_t, TaskMemFreer> owned(folder);
+    windows::OwnedHandle<wchar_t, CoTaskMemFree> owned(folder);
     if (FAILED(result) || folder == nullptr) {
         return std::nullopt;
     }

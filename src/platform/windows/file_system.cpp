@@ -8,15 +8,14 @@
 #include <variant>
 
 #include "platform/system_error.hpp"
+#include "platform/windows/owned_handle.hpp"
+#include "platform/windows/write_all.hpp"
 
 namespace velmorant::platform {
 
 namespace {
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
+using Handle = windows::OwnedHandle<void, CloseHandle>;
 
 // The file's attributes, links not followed; none when it cannot be asked.
 std::optional<DWORD> attributes_of(const std::filesystem::path& path) {
@@ -73,22 +72,9 @@ Result<Handle, DWORD> create_temporary_beside(const std::filesystem::path& file,
     return Failure{code};
 }
 
-// Writes the whole contents: 0 or the error.
-DWORD write_all(HANDLE file, std::string_view contents) {
-    while (!contents.empty()) {
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(contents.size(), MAXDWORD));
-        DWORD written = 0;
-        if (!WriteFile(file, contents.data(), chunk, &written, nullptr)) {
-            return GetLastError();
-        }
-        contents.remove_prefix(written);
-    }
-    return 0;
-}
-
 // Writes the whole contents and flushes them to the disk: 0 or the error.
 DWORD fill(HANDLE file, std::string_view contents) {
-    if (DWORD code = write_all(file, contents)) {
+    if (DWORD code = windows::write_all(file, contents)) {
         return code;
     }
     return FlushFileBuffers(file) ? 0 : GetLastError();
@@ -117,22 +103,6 @@ Result<void> replace_file_contents(const std::filesystem::path& file, std::strin
     }
     if (code != 0) {
         DeleteFileW(temporary.c_str());
-        return fail(system_error_text(static_cast<int>(code)));
-    }
-    return {};
-}
-
-Result<void> write_program_file(const std::filesystem::path& file, std::string_view contents) {
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return fail(last_system_error_text());
-    }
-    DWORD code = write_all(handle, contents);
-    if (!CloseHandle(handle) && code == 0) {
-        code = GetLastError();
-    }
-    if (code != 0) {
         return fail(system_error_text(static_cast<int>(code)));
     }
     return {};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/system_error.hpp"
+#include "platform/windows/owned_handle.hpp"
 
 namespace velmorant::platform::windows {
 
@@ -12,18 +13,9 @@ namespace {
 
 constexpr WORD DEFAULT_ICON_RESOURCE = 32512;
 
-struct IconDestroyer {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-struct BitmapDeleter {
-    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
-};
-struct DeviceContextDeleter {
-    void operator()(HDC context) const { DeleteDC(context); }
-};
-using OwnedIcon = std::unique_ptr<HICON__, IconDestroyer>;
-using OwnedBitmap = std::unique_ptr<HBITMAP__, BitmapDeleter>;
-using OwnedDeviceContext = std::unique_ptr<HDC__, DeviceContextDeleter>;
+using OwnedIcon = OwnedHandle<HICON__, DestroyIcon>;
+using OwnedBitmap = OwnedHandle<HBITMAP__, DeleteObject>;
+using OwnedDeviceContext = OwnedHandle<HDC__, DeleteDC>;
 
 bool is_valid(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE;

@@ -6,6 +6,7 @@
 
 #include "platform/system_error.hpp"
 #include "platform/windows/system_function.hpp"
+#include "platform/windows/write_all.hpp"
 
 namespace velmorant::platform {
 
@@ -42,6 +43,28 @@ Result<std::filesystem::path> temporary_folder() {
     }
     folder.resize(length);
     return std::filesystem::path(folder);
+}
+
+Result<std::filesystem::path> write_temporary_program(const std::filesystem::path& name,
+                                                      std::string_view contents) {
+    auto folder = temporary_folder();
+    if (!folder) {
+        return Failure{folder.error()};
+    }
+    std::filesystem::path file = *folder / name;
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return fail(last_system_error_text());
+    }
+    DWORD code = windows::write_all(handle, contents);
+    if (!CloseHandle(handle) && code == 0) {
+        code = GetLastError();
+    }
+    if (code != 0) {
+        return fail(system_error_text(static_cast<int>(code)));
+    }
+    return file;
 }
 
 }  // namespace velmorant::platform

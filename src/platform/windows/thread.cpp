@@ -2,9 +2,8 @@
 
 #include <windows.h>
 
-#include <memory>
-
 #include "platform/system_error.hpp"
+#include "platform/windows/owned_handle.hpp"
 #include "platform/windows/system_function.hpp"
 #include "platform/windows/utf8.hpp"
 
@@ -20,14 +19,6 @@ DWORD WINAPI run_work(void* work) {
     return 0;
 }
 
-struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-
-struct LocalFreer {
-    void operator()(wchar_t* text) const { LocalFree(text); }
-};
-
 // The name given with SetThreadDescription; empty when there is none or the
 // system cannot tell (before Windows 10 1607).
 std::string thread_description() {
@@ -38,7 +29,7 @@ std::string thread_description() {
     if (get_description == nullptr || FAILED(get_description(GetCurrentThread(), &description))) {
         return {};
     }
-    std::unique_ptr<wchar_t, LocalFreer> owned(description);
+    windows::OwnedHandle<wchar_t, LocalFree> owned(description);
     return windows::to_utf8(description);
 }
 
@@ -53,7 +44,7 @@ Result<void> run_on_thread_with_stack(std::size_t stack_size, const std::functio
     if (thread == nullptr) {
         return fail(last_system_error_text());
     }
-    std::unique_ptr<void, HandleCloser> owned(thread);
+    windows::OwnedHandle<void, CloseHandle> owned(thread);
     WaitForSingleObject(thread, INFINITE);
     return {};
 }

@@ -4,15 +4,16 @@
 #include <cwchar>
 #include <utility>
 
-#include "platform/system_error.hpp"
+#include "platform/windows/module_error.hpp"
+#include "platform/windows/utf8.hpp"
 
 namespace velmorant::platform {
 
 namespace windows {
 
-constexpr std::size_t kChunk = 64 * 1024;
-
 namespace {
+
+constexpr DWORD kChunk = 64 * 1024;
 
 const char* failure_kind(DWORD code) {
     switch (code) {
@@ -35,15 +36,55 @@ const char* failure_kind(DWORD code) {
     }
 }
 
+std::optional<std::wstring> query_header(HINTERNET request, DWORD which) {
+    DWORD size = 0;
+    WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
+                        WINHTTP_NO_HEADER_INDEX);
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+        return std::nullopt;
+    }
+    std::wstring value(size / sizeof(wchar_t), L'\0');
+    if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
+                             WINHTTP_NO_HEADER_INDEX)) {
+        return std::nullopt;
+    }
+    value.resize(size / sizeof(wchar_t));
+    return value;
+}
+
+int status_of(HINTERNET request) {
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                        WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
+    return static_cast<int>(status);
+}
+
+std::optional<std::string> location_of(HINTERNET request) {
+    auto location = query_header(request, WINHTTP_QUERY_LOCATION);
+    return location ? std::optional(to_utf8(*location)) : std::nullopt;
+}
+
+// The Content-Length of a response, when it gives a valid one.
+std::optional<std::uint64_t> announced_length(HINTERNET request) {
+    auto digits = query_header(request, WINHTTP_QUERY_CONTENT_LENGTH);
+    if (!digits || digits->empty()) {
+        return std::nullopt;
+    }
+    wchar_t* end = nullptr;
+    const std::uint64_t length = std::wcstoull(digits->c_str(), &end, 10);
+    return *end == L'\0' ? std::optional(length) : std::nullopt;
+}
+
 }  // namespace
 
-DWORD remaining_ms(Deadline deadline) {
+DWORD remaining_ms(HttpsDeadline deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     return static_cast<DWORD>(std::max<long long>(1, left.count()));
 }
 
-void bound_waits(HINTERNET request, Deadline deadline, DWORD connect_ms) {
+void bound_waits(HINTERNET request, HttpsDeadline deadline, DWORD connect_ms) {
     DWORD left = remaining_ms(deadline);
     const int wait = static_cast<int>(left);
     WinHttpSetTimeouts(request, 0, static_cast<int>(std::min(connect_ms, left)), wait, wait);
@@ -51,55 +92,60 @@ void bound_waits(HINTERNET request, Deadline deadline, DWORD connect_ms) {
     WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &left, sizeof left);
 }
 
-std::optional<std::uint64_t> announced_length(HINTERNET request) {
-    wchar_t digits[32] = {};
-    DWORD size = sizeof digits;
-    if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX,
-                             digits, &size, WINHTTP_NO_HEADER_INDEX)) {
-        return std::nullopt;
-    }
-    wchar_t* end = nullptr;
-    const std::uint64_t length = std::wcstoull(digits, &end, 10);
-    return end != digits && *end == L'\0' ? std::optional(length) : std::nullopt;
-}
-
 std::string failure_text(const std::string& url, DWORD code) {
-    return url + ": " + failure_kind(code) + ": " + system_error_text(static_cast<int>(code));
+    const bool winhttp = code >= WINHTTP_ERROR_BASE && code <= WINHTTP_ERROR_LAST;
+    return url + ": " + failure_kind(code) + ": " +
+           module_error_text(winhttp ? GetModuleHandleW(L"winhttp.dll") : nullptr, code);
 }
 
 }  // namespace windows
 
-HttpsResponse::Transfer::Transfer(windows::Internet session, windows::Internet connection,
-                                  windows::Internet request, std::string url, unsigned redirects,
-                                  int status, windows::Deadline deadline)
-    : session_(std::move(session)),
-      connection_(std::move(connection)),
+WinHttpTransfer::WinHttpTransfer(windows::Internet connection, windows::Internet request,
+                                 std::string url, HttpsDeadline deadline)
+    : connection_(std::move(connection)),
       request_(std::move(request)),
       url_(std::move(url)),
-      redirects_(redirects),
-      status_(status),
       deadline_(deadline),
       buffer_(windows::kChunk),
-      announced_(windows::announced_length(request_.get())) {}
+      announced_(windows::announced_length(request_.get())) {
+    status_ = windows::status_of(request_.get());
+    location_ = windows::location_of(request_.get());
+}
 
-void HttpsResponse::Transfer::fail(DWORD code) {
+void WinHttpTransfer::fail(DWORD code) {
     ended_ = true;
     const bool timed_out = code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT;
     error_ = BodyError{timed_out, windows::failure_text(url_, code)};
 }
 
-HttpsResponse::Transfer::int_type HttpsResponse::Transfer::underflow() {
+// Asking what is available first returns as soon as anything has arrived,
+// where a read of a whole chunk may wait for all of it.
+std::optional<DWORD> WinHttpTransfer::wait_for_data() {
+    if (std::chrono::steady_clock::now() >= deadline_) {
+        fail(ERROR_WINHTTP_TIMEOUT);
+        return std::nullopt;
+    }
+    windows::bound_waits(request_.get(), deadline_, 0);
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request_.get(), &available)) {
+        fail(GetLastError());
+        return std::nullopt;
+    }
+    return available;
+}
+
+WinHttpTransfer::int_type WinHttpTransfer::underflow() {
     if (ended_) {
         return traits_type::eof();
     }
-    if (std::chrono::steady_clock::now() >= deadline_) {
-        fail(ERROR_WINHTTP_TIMEOUT);
+    const std::optional<DWORD> available = wait_for_data();
+    if (!available) {
         return traits_type::eof();
     }
-    windows::bound_waits(request_.get(), deadline_, 0);
     DWORD read = 0;
-    if (!WinHttpReadData(request_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()),
-                         &read)) {
+    if (*available > 0 &&
+        !WinHttpReadData(request_.get(), buffer_.data(),
+                         std::min(*available, static_cast<DWORD>(buffer_.size())), &read)) {
         fail(GetLastError());
         return traits_type::eof();
     }

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <string>
 
 #include "app/run_with_builder.hpp"
 #include "platform/fatal_stop.hpp"
 #include "platform/thread.hpp"
 #include "runtime/task_runtime.hpp"
+#include "updater/install_update.hpp"
 #include "updater/installer_launch.hpp"
 #include "windows/scratch_folder.hpp"
 
@@ -63,7 +66,42 @@ std::string file_contents(const std::filesystem::path& file) {
     platform::exit_process(0);
 }
 
+std::string variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// As install_update runs its body on a blocking thread.
+[[noreturn]] void install_update() {
+    auto state = std::make_shared<updater::PendingUpdate>();
+    state->release = updater::Release{"0.4.0",
+                                      variable("VELMORANT_TEST_RELEASE_URL"),
+                                      variable("VELMORANT_TEST_RELEASE_SHA256"),
+                                      std::stoull(variable("VELMORANT_TEST_RELEASE_SIZE")),
+                                      std::nullopt,
+                                      std::nullopt};
+    shell::TaskRuntime::instance().spawn_blocking(
+        [state] {
+            const std::string failure = updater::install_pending_update(state, std::nullopt);
+            std::fputs(failure.c_str(), stderr);
+            std::fflush(stderr);
+            platform::exit_process(static_cast<int>(INSTALL_RETURNED));
+        },
+        [] {});
+    Sleep(INFINITE);
+    platform::exit_process(0);
+}
+
 }  // namespace
+
+std::wstring wait_for_record(const std::wstring& record) {
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
+        Sleep(20);
+    }
+    const std::string bytes = file_contents(record);
+    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()),
+                        bytes.size() / sizeof(wchar_t));
+}
 
 void act_as_child(std::string_view argument) {
     if (argument == FATAL_STOP_ON_MAIN_THREAD) {
@@ -77,6 +115,9 @@ void act_as_child(std::string_view argument) {
     }
     if (argument == LAUNCH_INSTALLER) {
         launch_installer();
+    }
+    if (argument == INSTALL_UPDATE) {
+        install_update();
     }
     if (argument == EXIT_PROCESS_WITH_42) {
         std::atexit([] { std::fputs("exit handler ran", stderr); });

@@ -18,6 +18,11 @@ inline constexpr std::string_view EXIT_PROCESS_WITH_42 = "--exit-process-42";
 // as the update does; ends with 99 if the launch returns.
 inline constexpr std::string_view LAUNCH_INSTALLER = "--launch-installer";
 inline constexpr DWORD LAUNCH_RETURNED = 99;
+// Installs the release that VELMORANT_TEST_RELEASE_URL, _SIZE and _SHA256
+// name, version 0.4.0, as install_update does on a blocking thread; ends
+// with 98, its failure text on standard error, if the installation returns.
+inline constexpr std::string_view INSTALL_UPDATE = "--install-update";
+inline constexpr DWORD INSTALL_RETURNED = 98;
 inline constexpr const char* FATAL_STOP_MESSAGE = "broken invariant in a child";
 // Written by the main thread if it went on after the context thread's stop.
 inline constexpr const char* MAIN_THREAD_RESUMED = "main thread resumed";
@@ -28,6 +33,10 @@ void act_as_child(std::string_view argument);
 
 // The path of this test program.
 std::wstring this_program();
+
+// The record that the stand-in installer writes, once it is complete;
+// empty if it never comes.
+std::wstring wait_for_record(const std::wstring& record);
 
 struct ChildRun {
     DWORD exit_code = 0;

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/system_error.hpp"
 #include "windows/child_process.hpp"
@@ -16,18 +15,6 @@ namespace velmorant {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The record that the stand-in installer writes, once it is complete;
-// empty if it never comes.
-std::wstring wait_for_record(const fs::path& record) {
-    for (int i = 0; i < 500 && !fs::exists(record); ++i) {
-        Sleep(20);
-    }
-    std::ifstream in(record, std::ios::binary);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()),
-                        bytes.size() / sizeof(wchar_t));
-}
 
 // The stand-in installer, copied under the update's name into a folder
 // whose name needs the quotes.
@@ -56,14 +43,14 @@ class InstallerStart : public ::testing::Test {
 TEST_F(InstallerStart, ExactCommandLineInheritedFolderAndEnvironment) {
     auto started = platform::start_installer(installer_);
     ASSERT_TRUE(started) << started.error();
-    EXPECT_EQ(wait_for_record(record_), expected_record());
+    EXPECT_EQ(testing::wait_for_record(record_), expected_record());
 }
 
 TEST_F(InstallerStart, TheLaunchEndsTheProcessWithStatusZero) {
     SetEnvironmentVariableW(L"VELMORANT_TEST_INSTALLER", installer_.c_str());
     testing::ChildRun run = testing::run_this_program_with(testing::LAUNCH_INSTALLER);
     EXPECT_EQ(run.exit_code, 0u);
-    EXPECT_EQ(wait_for_record(record_), expected_record());
+    EXPECT_EQ(testing::wait_for_record(record_), expected_record());
     EXPECT_TRUE(fs::exists(installer_));
 }
 

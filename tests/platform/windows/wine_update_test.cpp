@@ -1,0 +1,101 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "platform/sha256.hpp"
+#include "support/https_test_server.hpp"
+#include "updater/hex_lower.hpp"
+#include "updater/update_check.hpp"
+#include "windows/child_process.hpp"
+#include "windows/scratch_folder.hpp"
+
+namespace velmorant {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The update on WinHTTP against the loopback server that CTest started.
+class WineUpdate : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!server.available()) {
+            GTEST_SKIP() << "no loopback HTTPS server";
+        }
+    }
+
+    updater::UpdateServers servers() const {
+        return {server.host(), "backend.test", std::nullopt, std::nullopt};
+    }
+
+    testing::HttpsTestServer server;
+    updater::PendingUpdate pending;
+};
+
+TEST_F(WineUpdate, TheCheckReadsTheManifestAsItArrives) {
+    server.put("windows.json",
+               R"({"junk":[1,{"a":null}],"version":"0.4.0","url":"https://backend.test/s.exe",)"
+               R"("sha256":")" +
+                   std::string(64, 'a') + R"(","size":5,"minVersion":"0.3.1"})");
+    auto offered = updater::check_for_update(pending, servers());
+    ASSERT_TRUE(offered) << offered.error();
+    ASSERT_TRUE(*offered);
+    EXPECT_EQ((*offered)->version, "0.4.0");
+    EXPECT_TRUE((*offered)->mandatory);
+    EXPECT_TRUE(pending.release);
+
+    server.put("route", "/wrong-then-stall");
+    const auto start = std::chrono::steady_clock::now();
+    auto wrong = updater::check_for_update(pending, servers());
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(wrong);
+    EXPECT_EQ(wrong.error(),
+              "Manifeste de mise à jour illisible : Failed to read JSON: expected value at "
+              "line 1 column 12");
+    EXPECT_LT(elapsed, 60s);
+    std::cout << "wrong manifest answered after "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms\n";
+}
+
+// Download through a redirect, length and digest, the file in the
+// temporary folder, the installer started, and the process ended with 0.
+TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
+    const fs::path recorder =
+        fs::path(testing::this_program()).parent_path() / L"command_line_recorder.exe";
+    std::ifstream in(recorder, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_FALSE(bytes.empty());
+    server.put("installer.exe", bytes);
+    const auto digest = platform::sha256(bytes);
+
+    testing::ScratchFolder scratch;
+    const fs::path record = scratch.path() / L"record";
+    const fs::path temporary = scratch.path() / L"tmp";
+    fs::create_directory(temporary);
+    SetEnvironmentVariableW(L"TMP", temporary.c_str());
+    SetEnvironmentVariableW(L"VELMORANT_RECORD", record.c_str());
+    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_URL",
+                            server.url("/moved/file/installer.exe").c_str());
+    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SIZE", std::to_string(bytes.size()).c_str());
+    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SHA256", updater::hex_lower(digest).c_str());
+    testing::ChildRun run = testing::run_this_program_with(testing::INSTALL_UPDATE);
+    for (const wchar_t* name : {L"TMP", L"VELMORANT_RECORD", L"VELMORANT_TEST_RELEASE_URL",
+                                L"VELMORANT_TEST_RELEASE_SIZE", L"VELMORANT_TEST_RELEASE_SHA256"}) {
+        SetEnvironmentVariableW(name, nullptr);
+    }
+
+    EXPECT_EQ(run.exit_code, 0u) << run.standard_error;
+    const fs::path installer = temporary / L"Velmorant-update-0.4.0.exe";
+    EXPECT_EQ(testing::wait_for_record(record), L"\"" + installer.native() + L"\" /P /UPDATE /R\n" +
+                                                    fs::current_path().native() + L"\n");
+    EXPECT_EQ(fs::file_size(installer), bytes.size());
+}
+
+}  // namespace
+}  // namespace velmorant
