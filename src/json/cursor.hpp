@@ -90,6 +90,44 @@ class Cursor {
         return value;
     }
 
+    // With the first digit of a number peeked, in text held in memory: takes
+    // the run of integers from 0 to 255, each written as the full number
+    // reader accepts it, separated by single commas, into `bytes`, and leaves
+    // the cursor as that reader would after the run's last integer. Stops
+    // before a comma whose next item is anything else, and takes nothing
+    // when the peeked number is no such integer. Whether anything was taken.
+    bool take_byte_run(std::vector<std::uint8_t>& bytes) {
+        if (source_ != nullptr || !has_peeked_ || peeked_ < '0' || peeked_ > '9') {
+            return false;
+        }
+        const char* item = next_ - 1;
+        const char* run_end = item;
+        for (;;) {
+            const char* after = byte_item_end(item);
+            if (after == nullptr) {
+                break;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(byte_value(item, after)));
+            run_end = after;
+            if (end_ - after < 2 || after[0] != ',' || after[1] < '0' || after[1] > '9') {
+                break;
+            }
+            item = after + 1;
+        }
+        if (run_end == next_ - 1) {
+            return false;
+        }
+        column_ += static_cast<std::size_t>(run_end - next_);
+        next_ = run_end;
+        has_peeked_ = false;
+        peek();
+        return true;
+    }
+
+    // The characters left in the text at hand after the peeked one: an array
+    // that starts here holds at most half as many items, plus one.
+    std::size_t chars_ahead() const { return static_cast<std::size_t>(end_ - next_); }
+
     // One more than the commas in the run of digits and commas that follows
     // the peeked character in the text at hand. A valid array whose peeked
     // item starts such a run holds at least that many items, and the count
@@ -142,6 +180,39 @@ class Cursor {
         kinds[','] = kComma;
         return kinds;
     }();
+
+    static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+    // Where the integer from 0 to 255 that starts at `item` (a digit) ends,
+    // or null when no such integer starts there: more than three digits, a
+    // leading zero, a value above 255, or a fraction or an exponent after it.
+    const char* byte_item_end(const char* item) const {
+        const char* p = item + 1;
+        if (p != end_ && is_digit(*p)) {
+            if (*item == '0') {
+                return nullptr;
+            }
+            ++p;
+            if (p != end_ && is_digit(*p)) {
+                ++p;
+                if ((p != end_ && is_digit(*p)) || byte_value(item, p) > 255) {
+                    return nullptr;
+                }
+            }
+        }
+        if (p != end_ && (*p == '.' || *p == 'e' || *p == 'E')) {
+            return nullptr;
+        }
+        return p;
+    }
+
+    static unsigned byte_value(const char* item, const char* end) {
+        unsigned value = 0;
+        for (; item != end; ++item) {
+            value = value * 10 + static_cast<unsigned>(*item - '0');
+        }
+        return value;
+    }
 
     int pull() {
         if (next_ == end_ && !refill()) {
