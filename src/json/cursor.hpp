@@ -100,21 +100,9 @@ class Cursor {
         if (source_ != nullptr || !has_peeked_ || peeked_ < '0' || peeked_ > '9') {
             return false;
         }
-        const char* item = next_ - 1;
-        const char* run_end = item;
-        for (;;) {
-            const char* after = byte_item_end(item);
-            if (after == nullptr) {
-                break;
-            }
-            bytes.push_back(static_cast<std::uint8_t>(byte_value(item, after)));
-            run_end = after;
-            if (end_ - after < 2 || after[0] != ',' || after[1] < '0' || after[1] > '9') {
-                break;
-            }
-            item = after + 1;
-        }
-        if (run_end == next_ - 1) {
+        const char* const start = next_ - 1;
+        const char* const run_end = scan_byte_run(start, end_, bytes);
+        if (run_end == start) {
             return false;
         }
         column_ += static_cast<std::size_t>(run_end - next_);
@@ -183,35 +171,58 @@ class Cursor {
 
     static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+    // Takes the run that starts at `item` (a digit) into `bytes`, gathered a
+    // block at a time in a buffer of its own, which nothing else can alias:
+    // where the run's last integer ends, `item` when there is none.
+    static const char* scan_byte_run(const char* item, const char* end,
+                                     std::vector<std::uint8_t>& bytes) {
+        std::array<std::uint8_t, 4096> block;
+        std::size_t filled = 0;
+        const char* run_end = item;
+        for (;;) {
+            unsigned value = 0;
+            const char* after = byte_item_end(item, end, value);
+            if (after == nullptr) {
+                break;
+            }
+            block[filled++] = static_cast<std::uint8_t>(value);
+            if (filled == block.size()) {
+                bytes.insert(bytes.end(), block.begin(), block.end());
+                filled = 0;
+            }
+            run_end = after;
+            if (end - after < 2 || after[0] != ',' || !is_digit(after[1])) {
+                break;
+            }
+            item = after + 1;
+        }
+        bytes.insert(bytes.end(), block.begin(), block.begin() + filled);
+        return run_end;
+    }
+
     // Where the integer from 0 to 255 that starts at `item` (a digit) ends,
-    // or null when no such integer starts there: more than three digits, a
-    // leading zero, a value above 255, or a fraction or an exponent after it.
-    const char* byte_item_end(const char* item) const {
+    // with its `value`; null when no such integer starts there: more than
+    // three digits, a leading zero, a value above 255, or a fraction or an
+    // exponent after it.
+    static const char* byte_item_end(const char* item, const char* end, unsigned& value) {
+        value = static_cast<unsigned>(*item - '0');
         const char* p = item + 1;
-        if (p != end_ && is_digit(*p)) {
-            if (*item == '0') {
+        if (p != end && is_digit(*p)) {
+            if (value == 0) {
                 return nullptr;
             }
-            ++p;
-            if (p != end_ && is_digit(*p)) {
-                ++p;
-                if ((p != end_ && is_digit(*p)) || byte_value(item, p) > 255) {
+            value = value * 10 + static_cast<unsigned>(*p++ - '0');
+            if (p != end && is_digit(*p)) {
+                value = value * 10 + static_cast<unsigned>(*p++ - '0');
+                if (value > 255 || (p != end && is_digit(*p))) {
                     return nullptr;
                 }
             }
         }
-        if (p != end_ && (*p == '.' || *p == 'e' || *p == 'E')) {
+        if (p != end && (*p == '.' || *p == 'e' || *p == 'E')) {
             return nullptr;
         }
         return p;
-    }
-
-    static unsigned byte_value(const char* item, const char* end) {
-        unsigned value = 0;
-        for (; item != end; ++item) {
-            value = value * 10 + static_cast<unsigned>(*item - '0');
-        }
-        return value;
     }
 
     int pull() {
