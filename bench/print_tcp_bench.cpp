@@ -6,10 +6,7 @@
 // Usage: print_tcp_bench [runs]
 //        print_tcp_bench --smoke   (one run of each)
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "minimal_sender.hpp"
 #include "printing/raw_tcp.hpp"
 #include "support/loopback_sink.hpp"
 
@@ -60,28 +58,6 @@ bool send_with_project(const std::vector<std::uint8_t>& data, std::uint16_t port
     return velmorant::send_raw_tcp("127.0.0.1", port, data).has_value();
 }
 
-// The least a sender can do: connect, send until all is sent, shut down its
-// side and wait until the sink has read everything and closed.
-bool send_minimally(const std::vector<std::uint8_t>& data, std::uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    for (std::size_t sent = 0; ok && sent < data.size();) {
-        const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-        ok = n > 0;
-        sent += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = ok && shutdown(fd, SHUT_WR) == 0;
-    char unused;
-    while (ok && recv(fd, &unused, 1, 0) > 0) {
-    }
-    close(fd);
-    return ok;
-}
-
 bool send_with_socat(const std::string& file, std::uint16_t port) {
     const std::string source = "OPEN:" + file + ",rdonly";
     const std::string target = "TCP:127.0.0.1:" + std::to_string(port);
@@ -105,7 +81,7 @@ void compare(std::size_t size, int runs) {
         .write(reinterpret_cast<const char*>(data.data()), static_cast<long>(data.size()));
     const Sender senders[] = {
         [&](std::uint16_t port) { return send_with_project(data, port); },
-        [&](std::uint16_t port) { return send_minimally(data, port); },
+        [&](std::uint16_t port) { return velmorant::bench::send_minimally(port, data); },
         [&](std::uint16_t port) { return send_with_socat(file, port); },
     };
     std::vector<double> times[3];
