@@ -89,7 +89,7 @@ void expect_same_outcome(std::string_view text) {
 
 TEST(ByteArgument, DecodesAsTheGeneralReaderOnChosenBodies) {
     const std::string deep = std::string(130, '[') + std::string(130, ']');
-    const std::string_view cases[] = {
+    const std::string cases[] = {
         R"({"printer":"p","bytes":[0,9,10,99,100,199,200,249,250,255]})",
         R"({"printer":"p","bytes":[ 1 , 2 ,
 3	]})",
@@ -119,7 +119,7 @@ TEST(ByteArgument, DecodesAsTheGeneralReaderOnChosenBodies) {
         R"({"printer":"p","bytes":[1,)" + deep + "]}",
         R"({"printer":"p","bytes":[300,)" + deep + "]}",
     };
-    for (std::string_view text : cases) {
+    for (const std::string& text : cases) {
         expect_same_outcome(text);
     }
 }
