@@ -26,7 +26,7 @@ CommandRegistry make_command_registry() {
     registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
     registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
     registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
-    registry.add(CommandId::PrintRawTcp, TaskCommand(print_raw_tcp_command));
+    registry.add(CommandId::PrintRawTcp, print_raw_tcp_command());
     registry.add(CommandId::ListPrinters, list_printers_command(platform::system_spooler()));
     registry.add(CommandId::PrintRawPrinter, print_raw_printer_command(platform::system_spooler()));
     registry.add(CommandId::CheckUpdate, updater::check_update_command(update_servers()));

@@ -60,11 +60,7 @@ Decoded<ArgumentBody*> ArgumentReader::arguments(std::string_view key) const {
 }
 
 Decoded<const json::Value*> ArgumentReader::lookup(std::string_view key) const {
-    auto read = arguments(key);
-    if (!read) {
-        return Failure{read.error()};
-    }
-    return (*read)->value.find(key);
+    return arguments(key).transform([&](ArgumentBody* read) { return read->value.find(key); });
 }
 
 Decoded<const json::Value*> ArgumentReader::required(std::string_view key) const {
@@ -76,63 +72,54 @@ Decoded<const json::Value*> ArgumentReader::required(std::string_view key) const
 }
 
 Decoded<bool> ArgumentReader::boolean(std::string_view key) const {
-    auto found = required(key);
-    if (!found) {
-        return Failure{found.error()};
-    }
-    const json::Value* value = *found;
-    if (!value->is_bool()) {
-        return refuse(key, invalid_type(*value, "a boolean"));
-    }
-    return value->as_bool();
+    return required(key).and_then([&](const json::Value* value) -> Decoded<bool> {
+        if (!value->is_bool()) {
+            return refuse(key, invalid_type(*value, "a boolean"));
+        }
+        return value->as_bool();
+    });
 }
 
 Decoded<std::string> ArgumentReader::text(std::string_view key) const {
-    auto found = required(key);
-    if (!found) {
-        return Failure{found.error()};
-    }
-    const json::Value* value = *found;
-    if (!value->is_string()) {
-        return refuse(key, invalid_type(*value, "a string"));
-    }
-    return value->as_string();
+    return required(key).and_then([&](const json::Value* value) -> Decoded<std::string> {
+        if (!value->is_string()) {
+            return refuse(key, invalid_type(*value, "a string"));
+        }
+        return value->as_string();
+    });
 }
 
 Decoded<std::optional<std::uint16_t>> ArgumentReader::optional_port(std::string_view key) const {
-    auto found = lookup(key);
-    if (!found) {
-        return Failure{found.error()};
-    }
-    const json::Value* value = *found;
-    if (value == nullptr || value->is_null()) {
-        return std::optional<std::uint16_t>{};
-    }
-    if (!value->is_integer()) {
-        return refuse(key, invalid_type(*value, "u16"));
-    }
-    if (auto in_range = within_range(*value, 65535, "u16"); !in_range) {
-        return refuse(key, in_range.error());
-    }
-    return std::optional<std::uint16_t>{static_cast<std::uint16_t>(value->as_unsigned())};
+    using Port = std::optional<std::uint16_t>;
+    return lookup(key).and_then([&](const json::Value* value) -> Decoded<Port> {
+        if (value == nullptr || value->is_null()) {
+            return Port{};
+        }
+        if (!value->is_integer()) {
+            return refuse(key, invalid_type(*value, "u16"));
+        }
+        if (auto in_range = within_range(*value, 65535, "u16"); !in_range) {
+            return refuse(key, in_range.error());
+        }
+        return Port{static_cast<std::uint16_t>(value->as_unsigned())};
+    });
 }
 
 Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes() {
-    auto read = arguments(byte_key_);
-    if (!read) {
-        return Failure{read.error()};
-    }
-    std::optional<ByteMember>& member = (*read)->byte_member;
-    if (!member) {
-        return missing(byte_key_);
-    }
-    if (const auto* not_array = std::get_if<NotAnArray>(&*member)) {
-        return refuse(byte_key_, invalid_type(not_array->value, "a sequence"));
-    }
-    if (const auto* not_byte = std::get_if<NotAByte>(&*member)) {
-        return refuse(byte_key_, byte_refusal(not_byte->element));
-    }
-    return std::move(std::get<std::vector<std::uint8_t>>(*member));
+    using Bytes = std::vector<std::uint8_t>;
+    return arguments(byte_key_).and_then([&](ArgumentBody* read) -> Decoded<Bytes> {
+        std::optional<ByteMember>& member = read->byte_member;
+        if (!member) {
+            return missing(byte_key_);
+        }
+        if (const auto* not_array = std::get_if<NotAnArray>(&*member)) {
+            return refuse(byte_key_, invalid_type(not_array->value, "a sequence"));
+        }
+        if (const auto* not_byte = std::get_if<NotAByte>(&*member)) {
+            return refuse(byte_key_, byte_refusal(not_byte->element));
+        }
+        return std::move(std::get<Bytes>(*member));
+    });
 }
 
 }  // namespace velmorant

@@ -25,11 +25,9 @@ std::string escaped_failure(const std::string& command) {
 Result<TaskBody, shell::Answer> prepare(const TaskCommand& command,
                                         const shell::CommandCall& call) {
     try {
-        auto decoded = command(call.body, call.app);
-        if (!decoded) {
-            return Failure{shell::Answer::fail(decoded.error().text)};
-        }
-        return std::move(*decoded);
+        return command(call.body, call.app).transform_error([](Refusal refusal) {
+            return shell::Answer::fail(std::move(refusal.text));
+        });
     } catch (...) {
         return Failure{shell::Answer::fail(escaped_failure(call.name))};
     }

@@ -1,5 +1,6 @@
 #include "offline/offline_mark_commands.hpp"
 
+#include "commands/command_answer.hpp"
 #include "commands/command_args.hpp"
 #include "commands/command_names.hpp"
 #include "offline/offline_mark.hpp"
@@ -12,15 +13,10 @@ shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
 
 // A refused `ready` answers before the file system is touched.
 shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
-    ArgumentReader arguments(command_name(CommandId::SetOfflineReady), call.body);
-    Decoded<bool> ready = arguments.boolean("ready");
-    if (!ready) {
-        return shell::Answer::fail(ready.error().text);
-    }
-    if (auto set = set_offline_ready(call.app, *ready); !set) {
-        return shell::Answer::fail(set.error());
-    }
-    return shell::Answer::success(nullptr);
+    return answer_of(ArgumentReader(command_name(CommandId::SetOfflineReady), call.body)
+                         .boolean("ready")
+                         .transform_error([](Refusal refusal) { return std::move(refusal.text); })
+                         .and_then([&](bool ready) { return set_offline_ready(call.app, ready); }));
 }
 
 }  // namespace velmorant

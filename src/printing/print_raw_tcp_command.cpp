@@ -1,28 +1,22 @@
 #include "printing/print_raw_tcp_command.hpp"
 
+#include "commands/command_answer.hpp"
 #include "commands/command_names.hpp"
 #include "printing/raw_tcp.hpp"
 
 namespace velmorant {
 
-Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle&) {
-    ArgumentReader arguments(command_name(CommandId::PrintRawTcp), body, "bytes");
-    auto host = arguments.text("host");
-    if (!host) {
-        return Failure{host.error()};
-    }
-    auto port = arguments.optional_port("port");
-    if (!port) {
-        return Failure{port.error()};
-    }
-    auto data = arguments.bytes();
-    if (!data) {
-        return Failure{data.error()};
-    }
-    return TaskBody([host = std::move(*host), port = *port, data = std::move(*data)] {
-        auto sent = send_raw_tcp(host, port, data);
-        return sent ? shell::Answer::success(nullptr) : shell::Answer::fail(sent.error());
-    });
+TaskCommand print_raw_tcp_command() {
+    return [](const shell::CallBody& body, const shell::AppHandle&) -> Decoded<TaskBody> {
+        return ArgumentReader(command_name(CommandId::PrintRawTcp), body)
+            .read(text("host"), optional_port("port"), bytes("bytes"))
+            .transform([](auto arguments) {
+                return TaskBody([arguments = std::move(arguments)] {
+                    const auto& [host, port, data] = arguments;
+                    return answer_of(send_raw_tcp(host, port, data));
+                });
+            });
+    };
 }
 
 }  // namespace velmorant

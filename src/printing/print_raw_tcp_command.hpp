@@ -4,8 +4,8 @@
 
 namespace velmorant {
 
-// Decodes `host`, the optional `port` and `bytes`, in that order, into the
-// body that sends the bytes to the printer and answers null.
-Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle& app);
+// `print_raw_tcp`: decodes `host`, the optional `port` and `bytes`, in that
+// order; its body sends the bytes to the printer and answers null.
+TaskCommand print_raw_tcp_command();
 
 }  // namespace velmorant

@@ -1,5 +1,6 @@
 #include "printing/spooler_commands.hpp"
 
+#include "commands/command_answer.hpp"
 #include "commands/command_names.hpp"
 #include "printing/printer_list.hpp"
 #include "printing/spooler_job.hpp"
@@ -22,30 +23,21 @@ json::Value printer_list_json(const std::vector<PrinterEntry>& entries) {
 TaskCommand list_printers_command(platform::Spooler& spooler) {
     return [&spooler](const shell::CallBody&, const shell::AppHandle&) -> Decoded<TaskBody> {
         return TaskBody([&spooler] {
-            auto printers = collect_printers(spooler);
-            if (!printers) {
-                return shell::Answer::fail(printers.error());
-            }
-            return shell::Answer::success(printer_list_json(*printers));
+            return answer_of(collect_printers(spooler).transform(printer_list_json));
         });
     };
 }
 
 TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
     return [&spooler](const shell::CallBody& body, const shell::AppHandle&) -> Decoded<TaskBody> {
-        ArgumentReader arguments(command_name(CommandId::PrintRawPrinter), body, "bytes");
-        auto printer = arguments.text("printer");
-        if (!printer) {
-            return Failure{printer.error()};
-        }
-        auto bytes = arguments.bytes();
-        if (!bytes) {
-            return Failure{bytes.error()};
-        }
-        return TaskBody([&spooler, printer = std::move(*printer), bytes = std::move(*bytes)] {
-            auto sent = send_raw_spooler_job(spooler, printer, bytes);
-            return sent ? shell::Answer::success(nullptr) : shell::Answer::fail(sent.error());
-        });
+        return ArgumentReader(command_name(CommandId::PrintRawPrinter), body)
+            .read(text("printer"), bytes("bytes"))
+            .transform([&spooler](auto arguments) {
+                return TaskBody([&spooler, arguments = std::move(arguments)] {
+                    const auto& [printer, data] = arguments;
+                    return answer_of(send_raw_spooler_job(spooler, printer, data));
+                });
+            });
     };
 }
 

@@ -2,19 +2,25 @@
 
 #include <memory>
 
+#include "commands/command_answer.hpp"
 #include "updater/update_check.hpp"
 
 namespace velmorant::updater {
+
+namespace {
+
+// The offered update, or null when there is none.
+json::Value offer_json(const std::optional<AvailableUpdate>& update) {
+    return update ? update->to_json() : json::Value();
+}
+
+}  // namespace
 
 TaskCommand check_update_command(UpdateServers servers) {
     auto shared = std::make_shared<const UpdateServers>(std::move(servers));
     return [shared](const shell::CallBody&, const shell::AppHandle& app) -> Decoded<TaskBody> {
         return TaskBody([shared, state = app.state().get<PendingUpdate>()] {
-            auto checked = check_for_update(*state, *shared);
-            if (!checked) {
-                return shell::Answer::fail(checked.error());
-            }
-            return shell::Answer::success(*checked ? (*checked)->to_json() : json::Value());
+            return answer_of(check_for_update(*state, *shared).transform(offer_json));
         });
     };
 }

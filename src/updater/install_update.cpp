@@ -20,25 +20,20 @@ std::optional<Release> copy_pending(PendingUpdate& state) {
 
 }  // namespace
 
-std::string install_pending_update(
+Result<void> install_pending_update(
     std::shared_ptr<PendingUpdate> state,
     const std::optional<std::filesystem::path>& trusted_certificate_file) {
     const std::optional<Release> release = copy_pending(*state);
     if (!release) {
-        return "Aucune mise à jour à installer.";
+        return fail("Aucune mise à jour à installer.");
     }
-    auto bytes = download_installer(*release, trusted_certificate_file);
-    if (!bytes) {
-        return bytes.error();
-    }
-    if (auto checked = check_installer(*bytes, *release); !checked) {
-        return checked.error();
-    }
-    auto file = write_installer(release->version, *bytes);
-    if (!file) {
-        return file.error();
-    }
-    return launch_installer(*file);
+    return download_installer(*release, trusted_certificate_file)
+        .and_then([&](std::string bytes) {
+            return check_installer(bytes, *release).and_then([&] {
+                return write_installer(release->version, bytes);
+            });
+        })
+        .and_then(launch_installer);
 }
 
 }  // namespace velmorant::updater

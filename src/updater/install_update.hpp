@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <string>
 
+#include "base/result.hpp"
 #include "updater/pending_update.hpp"
 
 namespace velmorant::updater {
@@ -14,7 +14,7 @@ namespace velmorant::updater {
 // the temporary folder and starts it, which ends the process. Returns only
 // on failure, with its text; the pending release stays as it was.
 // `trusted_certificate_file` is for test builds only.
-std::string install_pending_update(
+Result<void> install_pending_update(
     std::shared_ptr<PendingUpdate> state,
     const std::optional<std::filesystem::path>& trusted_certificate_file);
 

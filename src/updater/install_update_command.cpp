@@ -1,5 +1,6 @@
 #include "updater/install_update_command.hpp"
 
+#include "commands/command_answer.hpp"
 #include "updater/install_update.hpp"
 
 namespace velmorant::updater {
@@ -8,9 +9,8 @@ TaskCommand install_update_command(std::optional<std::filesystem::path> trusted_
     return [certificate = std::move(trusted_certificate_file)](
                const shell::CallBody&, const shell::AppHandle& app) -> Decoded<TaskBody> {
         auto state = app.state().get<PendingUpdate>();
-        return TaskBody([state, certificate] {
-            return shell::Answer::fail(install_pending_update(state, certificate));
-        });
+        return TaskBody(
+            [state, certificate] { return answer_of(install_pending_update(state, certificate)); });
     };
 }
 

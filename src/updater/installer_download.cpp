@@ -61,15 +61,14 @@ Result<std::string> download_installer(
     const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file) {
     std::string buffer;
     reserve(buffer, release.size);
-    auto client = build_http_agent(trusted_certificate_file);
-    if (!client) {
-        return Failure{client.error()};
-    }
-    auto response = client->get(release.url, {});
-    if (!response) {
-        return fail("Téléchargement impossible : " + response.error());
-    }
-    return read_body(*response, std::move(buffer));
+    return build_http_agent(trusted_certificate_file).and_then([&](platform::HttpsClient client) {
+        return client.get(release.url, {})
+            .transform_error(
+                [](std::string error) { return "Téléchargement impossible : " + error; })
+            .and_then([&](platform::HttpsResponse response) {
+                return read_body(response, std::move(buffer));
+            });
+    });
 }
 
 }  // namespace velmorant::updater

@@ -5,12 +5,12 @@
 
 namespace velmorant::updater {
 
-std::string launch_installer(const std::filesystem::path& installer) {
+Result<void> launch_installer(const std::filesystem::path& installer) {
     auto started = platform::start_installer(installer);
     if (started) {
         platform::exit_process(0);
     }
-    return "Lancement de l'installateur impossible : " + started.error();
+    return fail("Lancement de l'installateur impossible : " + started.error());
 }
 
 }  // namespace velmorant::updater

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "base/result.hpp"
 
 namespace velmorant::updater {
 
@@ -9,7 +10,7 @@ namespace velmorant::updater {
 // with status 0 from the calling thread: nothing unwinds, no call is
 // answered, the file stays. Returns only when the installer did not start:
 // "Lancement de l'installateur impossible : {}" with the system's
-// description of the error.
-std::string launch_installer(const std::filesystem::path& installer);
+// description of the error. It never returns a success.
+Result<void> launch_installer(const std::filesystem::path& installer);
 
 }  // namespace velmorant::updater

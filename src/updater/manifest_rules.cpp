@@ -23,10 +23,13 @@ bool is_allowed_download_host(std::string_view host, const UpdateServers& server
     return host == servers.backend_host || host == servers.app_host;
 }
 
-bool is_valid_release(const Release& release, const UpdateServers& servers) {
-    return parse_version(release.version) && release.sha256.size() == kDigestLength &&
-           has_allowed_host(release.url, servers) && release.size >= 1 &&
-           release.size <= MAX_UPDATE_SIZE;
+Result<void> is_valid_release(const Release& release, const UpdateServers& servers) {
+    if (parse_version(release.version) && release.sha256.size() == kDigestLength &&
+        has_allowed_host(release.url, servers) && release.size >= 1 &&
+        release.size <= MAX_UPDATE_SIZE) {
+        return {};
+    }
+    return fail("Manifeste de mise à jour invalide.");
 }
 
 }  // namespace velmorant::updater

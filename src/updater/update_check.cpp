@@ -16,7 +16,6 @@ namespace {
 
 const std::string kUnreachable = "Manifeste de mise à jour injoignable : ";
 const std::string kUnreadable = "Manifeste de mise à jour illisible : ";
-const std::string kInvalid = "Manifeste de mise à jour invalide.";
 
 Result<platform::HttpsClient> make_client(const UpdateServers& servers) {
     if (servers.client_settings) {
@@ -25,16 +24,9 @@ Result<platform::HttpsClient> make_client(const UpdateServers& servers) {
     return build_http_agent(servers.trusted_certificate_file);
 }
 
-// Requests the manifest and reads it as it arrives; the connection is gone
-// once this returns.
-Result<Release> fetch_release(const UpdateServers& servers) {
-    const std::string url =
-        manifest_url(servers) + "?t=" + std::to_string(platform::unix_seconds_now());
-    auto client = make_client(servers);
-    if (!client) {
-        return Failure{client.error()};
-    }
-    auto response = client->get(url, {{"Cache-Control", "no-cache"}});
+// Requests the manifest and reads it as it arrives.
+Result<Release> read_manifest(platform::HttpsClient& client, const std::string& url) {
+    auto response = client.get(url, {{"Cache-Control", "no-cache"}});
     if (!response) {
         return fail(kUnreachable + response.error());
     }
@@ -49,12 +41,35 @@ Result<Release> fetch_release(const UpdateServers& servers) {
     return std::move(*release);
 }
 
+// The manifest's release; the connection is gone once this returns.
+Result<Release> fetch_release(const UpdateServers& servers) {
+    const std::string url =
+        manifest_url(servers) + "?t=" + std::to_string(platform::unix_seconds_now());
+    return make_client(servers).and_then(
+        [&](platform::HttpsClient client) { return read_manifest(client, url); });
+}
+
 bool is_mandatory(const Release& release, VersionTriple running) {
     if (!release.min_version) {
         return false;
     }
     const auto minimum = parse_version(*release.min_version);
     return minimum && running < *minimum;
+}
+
+// The update that `release` offers over the running version, kept as the
+// pending one; or none, and none pending.
+std::optional<AvailableUpdate> record_offer(PendingUpdate& pending, Release release) {
+    const VersionTriple running = *parse_version(RUNNING_VERSION);
+    if (*parse_version(release.version) <= running) {
+        std::lock_guard lock(pending.mutex);
+        pending.release.reset();
+        return std::nullopt;
+    }
+    AvailableUpdate update{release.version, release.notes, is_mandatory(release, running)};
+    std::lock_guard lock(pending.mutex);
+    pending.release = std::move(release);
+    return update;
 }
 
 }  // namespace
@@ -71,23 +86,11 @@ std::string manifest_url(const UpdateServers& servers) {
 
 Result<std::optional<AvailableUpdate>> check_for_update(PendingUpdate& pending,
                                                         const UpdateServers& servers) {
-    auto release = fetch_release(servers);
-    if (!release) {
-        return Failure{release.error()};
-    }
-    if (!is_valid_release(*release, servers)) {
-        return fail(kInvalid);
-    }
-    const VersionTriple running = *parse_version(RUNNING_VERSION);
-    if (*parse_version(release->version) <= running) {
-        std::lock_guard lock(pending.mutex);
-        pending.release.reset();
-        return std::optional<AvailableUpdate>();
-    }
-    AvailableUpdate update{release->version, release->notes, is_mandatory(*release, running)};
-    std::lock_guard lock(pending.mutex);
-    pending.release = std::move(*release);
-    return std::optional<AvailableUpdate>(std::move(update));
+    return fetch_release(servers).and_then([&](Release release) {
+        return is_valid_release(release, servers).transform([&] {
+            return record_offer(pending, std::move(release));
+        });
+    });
 }
 
 }  // namespace velmorant::updater

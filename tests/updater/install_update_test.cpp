@@ -71,12 +71,12 @@ class InstallUpdate : public ::testing::Test {
 
     std::string install(const Release& pending) const {
         state_->release = pending;
-        std::string failure = install_pending_update(state_, certificate_);
+        const Result<void> installed = install_pending_update(state_, certificate_);
         EXPECT_TRUE(state_->release && state_->release->url == pending.url &&
                     state_->release->sha256 == pending.sha256 &&
                     state_->release->size == pending.size)
             << "the pending release changed";
-        return failure;
+        return installed ? "<installed>" : installed.error();
     }
 
     bool nothing_written() const { return !fs::exists(folder_) || fs::is_empty(folder_); }

@@ -49,7 +49,8 @@ TEST(InstallerLaunch, EndsTheProcessWithStatusZeroOnceTheInstallerRuns) {
 TEST(InstallerLaunch, ReturnsTheFailureWhenTheInstallerDoesNotStart) {
     velmorant::testing::ScratchFolder scratch;
     EXPECT_EQ(launch_installer(scratch.path() / "missing.exe"),
-              "Lancement de l'installateur impossible : No such file or directory (os error 2)");
+              Result<void>(fail("Lancement de l'installateur impossible : No such file or "
+                                "directory (os error 2)")));
     EXPECT_EQ(status_of_child_launching(scratch.path() / "missing.exe"), LAUNCH_RETURNED);
 }
 

@@ -56,8 +56,10 @@ TEST(ManifestRules, AcceptsOnlyReleasesThatMayBeOffered) {
         {"size 209715200", with("0.4.0", valid.url, valid.sha256, 209'715'200), true},
         {"size 209715201", with("0.4.0", valid.url, valid.sha256, 209'715'201), false},
     };
+    const Result<void> invalid = fail("Manifeste de mise à jour invalide.");
     for (const auto& c : cases) {
-        EXPECT_EQ(is_valid_release(c.release, servers), c.valid) << c.what;
+        EXPECT_EQ(is_valid_release(c.release, servers), c.valid ? Result<void>() : invalid)
+            << c.what;
     }
 }
 

@@ -144,9 +144,9 @@ TEST_F(UpdateCheckTest, AStalledCheckNeverDelaysAnInstallation) {
     stalled.client_settings = settings;
     auto check = std::async(std::launch::async, [&] { return check_for_update(*state, stalled); });
     std::this_thread::sleep_for(500ms);
-    const std::string failure = install_pending_update(state, HttpsTestServer::certificate());
-    EXPECT_EQ(failure,
-              "Téléchargement impossible : " + server.url("/status/404") + ": status code 404");
+    EXPECT_EQ(install_pending_update(state, HttpsTestServer::certificate()),
+              Result<void>(fail("Téléchargement impossible : " + server.url("/status/404") +
+                                ": status code 404")));
     EXPECT_EQ(check.wait_for(0s), std::future_status::timeout);
     EXPECT_FALSE(check.get());
 }

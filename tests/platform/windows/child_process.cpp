@@ -82,8 +82,8 @@ std::string variable(const char* name) {
                                       std::nullopt};
     shell::TaskRuntime::instance().spawn_blocking(
         [state] {
-            const std::string failure = updater::install_pending_update(state, std::nullopt);
-            std::fputs(failure.c_str(), stderr);
+            const Result<void> installed = updater::install_pending_update(state, std::nullopt);
+            std::fputs(installed.error().c_str(), stderr);
             std::fflush(stderr);
             platform::exit_process(static_cast<int>(INSTALL_RETURNED));
         },
