@@ -69,17 +69,12 @@ Parsed<bool> take_number(Cursor& cursor, std::string& text) {
     if (cursor.peek() == '-') {
         take(cursor, text);
     }
-    if (const Parsed<void> integer = take_integer_part(cursor, text); !integer) {
-        return Failure{integer.error()};
-    }
-    const std::size_t integer_end = text.size();
-    if (const Parsed<void> fraction = take_fraction(cursor, text); !fraction) {
-        return Failure{fraction.error()};
-    }
-    if (const Parsed<void> exponent = take_exponent(cursor, text); !exponent) {
-        return Failure{exponent.error()};
-    }
-    return text.size() == integer_end;
+    return take_integer_part(cursor, text).and_then([&] {
+        const std::size_t integer_end = text.size();
+        return take_fraction(cursor, text)
+            .and_then([&] { return take_exponent(cursor, text); })
+            .transform([&] { return text.size() == integer_end; });
+    });
 }
 
 // Exponent digits, capped far beyond any exponent that keeps a double finite
@@ -154,15 +149,13 @@ Parsed<Value> read_number(Cursor& cursor, std::string& text) {
         return Value(*plain);
     }
     text.clear();
-    const Parsed<bool> integer = take_number(cursor, text);
-    if (!integer) {
-        return Failure{integer.error()};
-    }
-    if (!*integer) {
-        return to_double(cursor, text);
-    }
-    return text.front() == '-' ? to_integer<std::int64_t>(cursor, text)
-                               : to_integer<std::uint64_t>(cursor, text);
+    return take_number(cursor, text).and_then([&](bool integer) {
+        if (!integer) {
+            return to_double(cursor, text);
+        }
+        return text.front() == '-' ? to_integer<std::int64_t>(cursor, text)
+                                   : to_integer<std::uint64_t>(cursor, text);
+    });
 }
 
 }  // namespace velmorant::json::detail

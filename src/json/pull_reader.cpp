@@ -76,9 +76,7 @@ PullReader::Parsed<bool> PullReader::open_skipped(bool object, std::vector<bool>
     }
     open_objects.push_back(object);
     if (object) {
-        if (Parsed<void> key = skip_key(); !key) {
-            return Failure{key.error()};
-        }
+        return skip_key().transform([] { return true; });
     }
     return true;
 }
@@ -95,9 +93,7 @@ PullReader::Parsed<bool> PullReader::close_skipped(std::vector<bool>& open_objec
         }
         if (cursor_.peek() != brackets.close) {
             if (object) {
-                if (Parsed<void> key = skip_key(); !key) {
-                    return Failure{key.error()};
-                }
+                return skip_key().transform([] { return true; });
             }
             return true;
         }
@@ -181,16 +177,10 @@ PullReader::Parsed<Value> PullReader::read_word(std::string_view word, Value val
 PullReader::Parsed<Value> PullReader::read_string(bool keep) {
     cursor_.bump();
     if (!keep) {
-        if (Parsed<void> skipped = detail::skip_string(cursor_); !skipped) {
-            return Failure{skipped.error()};
-        }
-        return Value();
+        return detail::skip_string(cursor_).transform([] { return Value(); });
     }
-    Parsed<std::string> text = detail::read_string(cursor_);
-    if (!text) {
-        return Failure{text.error()};
-    }
-    return Value(std::move(*text));
+    return detail::read_string(cursor_).transform(
+        [](std::string text) { return Value(std::move(text)); });
 }
 
 // Plain integers, of which the bytes of a receipt are long runs, go straight
@@ -207,17 +197,9 @@ PullReader::Parsed<Value> PullReader::read_kept_array() {
             items.emplace_back(*plain);
             return {};
         }
-        Parsed<Value> item = read_value();
-        if (!item) {
-            return Failure{item.error()};
-        }
-        items.push_back(std::move(*item));
-        return {};
+        return read_value().transform([&](Value item) { items.push_back(std::move(item)); });
     });
-    if (!read) {
-        return Failure{read.error()};
-    }
-    return Value(std::move(items));
+    return read.transform([&] { return Value(std::move(items)); });
 }
 
 PullReader::Parsed<std::optional<Value>> PullReader::read_byte_array(
@@ -231,37 +213,24 @@ PullReader::Parsed<std::optional<Value>> PullReader::read_byte_array(
         if (cursor_.take_byte_run(bytes)) {
             return {};
         }
-        Parsed<Value> item = read_value();
-        if (!item) {
-            return Failure{item.error()};
-        }
-        if (item->is_unsigned() && item->as_unsigned() <= 255) {
-            bytes.push_back(static_cast<std::uint8_t>(item->as_unsigned()));
-        } else {
-            refused = std::move(*item);
-        }
-        return {};
+        return read_value().transform([&](Value item) {
+            if (item.is_unsigned() && item.as_unsigned() <= 255) {
+                bytes.push_back(static_cast<std::uint8_t>(item.as_unsigned()));
+            } else {
+                refused = std::move(item);
+            }
+        });
     });
-    if (!read) {
-        return Failure{read.error()};
-    }
-    return refused;
+    return read.transform([&] { return std::move(refused); });
 }
 
 PullReader::Parsed<Value> PullReader::read_kept_object() {
     Object members;
-    const Parsed<void> read = read_object([&](const std::string& key) -> Parsed<void> {
-        Parsed<Value> value = read_value();
-        if (!value) {
-            return Failure{value.error()};
-        }
-        members.emplace_back(key, std::move(*value));
-        return {};
+    const Parsed<void> read = read_object([&](const std::string& key) {
+        return read_value().transform(
+            [&](Value value) { members.emplace_back(key, std::move(value)); });
     });
-    if (!read) {
-        return Failure{read.error()};
-    }
-    return Value(std::move(members));
+    return read.transform([&] { return Value(std::move(members)); });
 }
 
 PullReader::Parsed<void> PullReader::read_array(
@@ -330,14 +299,9 @@ PullReader::Parsed<void> PullReader::read_separator(const Brackets& brackets) {
 // they are to be compared.
 PullReader::Parsed<void> PullReader::read_member(Keys* keys, const KeyCallback& key_check,
                                                  const KeyCallback& value) {
-    Parsed<std::string> key = read_key(keys, key_check);
-    if (!key) {
-        return Failure{key.error()};
-    }
-    if (Parsed<void> colon = read_colon(); !colon) {
-        return colon;
-    }
-    return value(*key);
+    return read_key(keys, key_check).and_then([&](const std::string& key) {
+        return read_colon().and_then([&] { return value(key); });
+    });
 }
 
 PullReader::Parsed<std::string> PullReader::read_key(Keys* keys, const KeyCallback& key_check) {
@@ -354,9 +318,7 @@ PullReader::Parsed<std::string> PullReader::read_key(Keys* keys, const KeyCallba
         return fail("duplicate field `" + *key + "`");
     }
     if (key && key_check) {
-        if (Parsed<void> accepted = key_check(*key); !accepted) {
-            return Failure{accepted.error()};
-        }
+        return key_check(*key).transform([&] { return std::move(*key); });
     }
     return key;
 }

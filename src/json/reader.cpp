@@ -6,13 +6,8 @@ namespace velmorant::json {
 namespace {
 
 Result<Value, ReadError> read_document(PullReader& reader) {
-    Result<Value, ReadError> value = reader.read_value();
-    if (value) {
-        if (auto end = reader.finish(); !end) {
-            return Failure{end.error()};
-        }
-    }
-    return value;
+    return reader.read_value().and_then(
+        [&](Value value) { return reader.finish().transform([&] { return std::move(value); }); });
 }
 
 }  // namespace

@@ -79,12 +79,8 @@ Parsed<char32_t> read_unicode_escape(Cursor& cursor) {
 
 template <typename Out>
 Parsed<void> append_unicode_escape(Cursor& cursor, Out& out) {
-    const Parsed<char32_t> code_point = read_unicode_escape(cursor);
-    if (!code_point) {
-        return Failure{code_point.error()};
-    }
-    append_utf8(*code_point, out);
-    return {};
+    return read_unicode_escape(cursor).transform(
+        [&](char32_t code_point) { append_utf8(code_point, out); });
 }
 
 template <typename Out>
@@ -129,8 +125,7 @@ Parsed<void> check_escape(Cursor& cursor) {
         return Failure{c.error()};
     }
     if (*c == 'u') {
-        const Parsed<char32_t> unit = read_hex4(cursor);
-        return unit ? Parsed<void>() : Parsed<void>(Failure{unit.error()});
+        return read_hex4(cursor).transform([](char32_t) {});
     }
     if (std::string_view("\"\\/bfnrt").find(static_cast<char>(*c)) == std::string_view::npos) {
         return cursor.fail("invalid escape");
@@ -233,10 +228,7 @@ Parsed<void> read_string_into(Cursor& cursor, Out& out) {
 
 Parsed<std::string> read_string(Cursor& cursor) {
     std::string out;
-    if (const Parsed<void> read = read_string_into(cursor, out); !read) {
-        return Failure{read.error()};
-    }
-    return out;
+    return read_string_into(cursor, out).transform([&] { return std::move(out); });
 }
 
 Parsed<void> skip_string(Cursor& cursor) {

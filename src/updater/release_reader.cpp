@@ -91,22 +91,18 @@ Parsed<Release> read_object_form(PullReader& reader) {
         if (!field) {
             return reader.skip_value();
         }
-        Parsed<json::Value> value = read_field(reader, *field);
-        if (!value) {
-            return Failure{value.error()};
-        }
-        fields.values[*field] = std::move(*value);
-        return {};
+        return read_field(reader, *field).transform([&](json::Value value) {
+            fields.values[*field] = std::move(value);
+        });
     };
-    if (auto read = reader.read_object(member, key_check); !read) {
-        return Failure{read.error()};
-    }
-    for (std::size_t i = 0; i < kRequiredFields; ++i) {
-        if (!fields.values[i]) {
-            return reader.fail("missing field `" + std::string(kFields[i]) + "`");
+    return reader.read_object(member, key_check).and_then([&]() -> Parsed<Release> {
+        for (std::size_t i = 0; i < kRequiredFields; ++i) {
+            if (!fields.values[i]) {
+                return reader.fail("missing field `" + std::string(kFields[i]) + "`");
+            }
         }
-    }
-    return to_release(fields);
+        return to_release(fields);
+    });
 }
 
 Parsed<Release> read_array_form(PullReader& reader) {
@@ -116,44 +112,38 @@ Parsed<Release> read_array_form(PullReader& reader) {
         if (index == kFields.size()) {
             return reader.fail("trailing characters");
         }
-        Parsed<json::Value> value = read_field(reader, index);
-        if (!value) {
-            return Failure{value.error()};
-        }
-        fields.values[index] = std::move(*value);
-        count = index + 1;
-        return {};
+        return read_field(reader, index).transform([&](json::Value value) {
+            fields.values[index] = std::move(value);
+            count = index + 1;
+        });
     };
-    if (auto read = reader.read_array(item); !read) {
-        return Failure{read.error()};
+    return reader.read_array(item).and_then([&]() -> Parsed<Release> {
+        if (count < kRequiredFields) {
+            return reader.fail("invalid length " + std::to_string(count) +
+                               ", expected struct Release with 6 elements");
+        }
+        return to_release(fields);
+    });
+}
+
+// A release in either form, or the refusal of any other value.
+Parsed<Release> read_release_value(PullReader& reader) {
+    const int first = reader.peek();
+    if (first == '{') {
+        return read_object_form(reader);
     }
-    if (count < kRequiredFields) {
-        return reader.fail("invalid length " + std::to_string(count) +
-                           ", expected struct Release with 6 elements");
+    if (first == '[') {
+        return read_array_form(reader);
     }
-    return to_release(fields);
+    return reader.read_value().and_then([&](const json::Value& value) -> Parsed<Release> {
+        return invalid_type(reader, name_refused_value(value), "struct Release");
+    });
 }
 
 Parsed<Release> read_document(PullReader& reader) {
-    Parsed<Release> release = Failure{json::ReadError{}};
-    const int first = reader.peek();
-    if (first == '{') {
-        release = read_object_form(reader);
-    } else if (first == '[') {
-        release = read_array_form(reader);
-    } else {
-        Parsed<json::Value> value = reader.read_value();
-        if (!value) {
-            return Failure{value.error()};
-        }
-        return invalid_type(reader, name_refused_value(*value), "struct Release");
-    }
-    if (release) {
-        if (auto end = reader.finish(); !end) {
-            return Failure{end.error()};
-        }
-    }
-    return release;
+    return read_release_value(reader).and_then([&](Release release) {
+        return reader.finish().transform([&] { return std::move(release); });
+    });
 }
 
 }  // namespace
