@@ -10,24 +10,17 @@ using Parsed = json::PullReader::Parsed<void>;
 
 Parsed read_byte_member(json::PullReader& reader, std::optional<ByteMember>& member) {
     if (reader.peek() != '[') {
-        auto value = reader.read_value();
-        if (!value) {
-            return Failure{value.error()};
-        }
-        member = NotAnArray{std::move(*value)};
-        return {};
+        return reader.read_value().transform(
+            [&](json::Value value) { member = NotAnArray{std::move(value)}; });
     }
     std::vector<std::uint8_t> bytes;
-    auto refused = reader.read_byte_array(bytes);
-    if (!refused) {
-        return Failure{refused.error()};
-    }
-    if (*refused) {
-        member = NotAByte{std::move(**refused)};
-    } else {
-        member = std::move(bytes);
-    }
-    return {};
+    return reader.read_byte_array(bytes).transform([&](std::optional<json::Value> refused) {
+        if (refused) {
+            member = NotAByte{std::move(*refused)};
+        } else {
+            member = std::move(bytes);
+        }
+    });
 }
 
 // The object that comes next, its byte member apart. A later member under
@@ -39,30 +32,21 @@ Parsed read_members(json::PullReader& reader, std::string_view byte_key, Argumen
             return read.byte_member ? reader.skip_value()
                                     : read_byte_member(reader, read.byte_member);
         }
-        auto value = reader.read_value();
-        if (!value) {
-            return Failure{value.error()};
-        }
-        members.emplace_back(key, std::move(*value));
-        return {};
+        return reader.read_value().transform(
+            [&](json::Value value) { members.emplace_back(key, std::move(value)); });
     });
     read.value = std::move(members);
     return done;
 }
 
 Parsed read_document(json::PullReader& reader, std::string_view byte_key, ArgumentBody& read) {
+    auto finish = [&] { return reader.finish(); };
     if (reader.peek() == '{') {
-        if (auto members = read_members(reader, byte_key, read); !members) {
-            return members;
-        }
-    } else {
-        auto value = reader.read_value();
-        if (!value) {
-            return Failure{value.error()};
-        }
-        read.value = std::move(*value);
+        return read_members(reader, byte_key, read).and_then(finish);
     }
-    return reader.finish();
+    return reader.read_value()
+        .transform([&](json::Value value) { read.value = std::move(value); })
+        .and_then(finish);
 }
 
 }  // namespace
@@ -74,10 +58,9 @@ Result<ArgumentBody> read_argument_body(const shell::CallBody& body, std::string
     }
     std::string_view text(reinterpret_cast<const char*>(body.bytes.data()), body.bytes.size());
     json::PullReader reader(text, {});
-    if (auto document = read_document(reader, byte_key, read); !document) {
-        return fail(shell::unreadable_arguments(document.error()));
-    }
-    return read;
+    return read_document(reader, byte_key, read)
+        .transform_error(shell::unreadable_arguments)
+        .transform([&] { return std::move(read); });
 }
 
 }  // namespace velmorant

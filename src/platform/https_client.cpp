@@ -64,11 +64,8 @@ class HttpsResponse::Exchange {
 };
 
 Result<HttpsClient> HttpsClient::create(const HttpsSettings& settings) {
-    auto session = Session::open(settings);
-    if (!session) {
-        return Failure{session.error()};
-    }
-    return HttpsClient(std::move(*session));
+    return Session::open(settings).transform(
+        [](std::unique_ptr<Session> session) { return HttpsClient(std::move(session)); });
 }
 
 HttpsClient::HttpsClient(std::unique_ptr<Session> session) : session_(std::move(session)) {}

@@ -80,10 +80,8 @@ class CurlSession : public HttpsClient::Session {
         set(easy, CURLOPT_HTTPHEADER, list);
         set(easy, CURLOPT_URL, url.c_str());
         auto transfer = std::make_unique<CurlTransfer>(easy, list, url);
-        if (auto started = transfer->await_response(); !started) {
-            return Failure{started.error()};
-        }
-        return std::unique_ptr<HttpsTransfer>(std::move(transfer));
+        return transfer->await_response().transform(
+            [&] { return std::unique_ptr<HttpsTransfer>(std::move(transfer)); });
     }
 };
 

@@ -96,26 +96,22 @@ int write_program_at(int folder, const fs::path& name, std::string_view contents
 
 Result<fs::path> temporary_folder() {
     fs::path folder = private_folder_path();
-    auto fd = open_private_folder(folder);
-    if (!fd) {
-        return Failure{fd.error()};
-    }
-    ::close(*fd);
-    return folder;
+    return open_private_folder(folder).transform([&](int fd) {
+        ::close(fd);
+        return folder;
+    });
 }
 
 Result<fs::path> write_temporary_program(const fs::path& name, std::string_view contents) {
     const fs::path folder = private_folder_path();
-    auto fd = open_private_folder(folder);
-    if (!fd) {
-        return Failure{fd.error()};
-    }
-    const int code = write_program_at(*fd, name, contents);
-    ::close(*fd);
-    if (code != 0) {
-        return fail(system_error_text(code));
-    }
-    return folder / name;
+    return open_private_folder(folder).and_then([&](int fd) -> Result<fs::path> {
+        const int code = write_program_at(fd, name, contents);
+        ::close(fd);
+        if (code != 0) {
+            return fail(system_error_text(code));
+        }
+        return folder / name;
+    });
 }
 
 }  // namespace velmorant::platform

@@ -123,10 +123,10 @@ Result<std::unique_ptr<HttpsClient::Session>> HttpsClient::Session::open(
     if (!session) {
         return fail(last_system_error_text());
     }
-    if (auto allowed = windows::allow_modern_tls(session.get()); !allowed) {
-        return Failure{allowed.error()};
-    }
-    return std::unique_ptr<Session>(std::make_unique<WinHttpSession>(std::move(session), settings));
+    return windows::allow_modern_tls(session.get()).transform([&] {
+        return std::unique_ptr<Session>(
+            std::make_unique<WinHttpSession>(std::move(session), settings));
+    });
 }
 
 }  // namespace velmorant::platform

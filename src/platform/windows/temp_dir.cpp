@@ -45,13 +45,10 @@ Result<std::filesystem::path> temporary_folder() {
     return std::filesystem::path(folder);
 }
 
-Result<std::filesystem::path> write_temporary_program(const std::filesystem::path& name,
-                                                      std::string_view contents) {
-    auto folder = temporary_folder();
-    if (!folder) {
-        return Failure{folder.error()};
-    }
-    std::filesystem::path file = *folder / name;
+namespace {
+
+// Writes `contents` to `file`, replacing any file of that name.
+Result<std::filesystem::path> write_program(std::filesystem::path file, std::string_view contents) {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -65,6 +62,15 @@ Result<std::filesystem::path> write_temporary_program(const std::filesystem::pat
         return fail(system_error_text(static_cast<int>(code)));
     }
     return file;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> write_temporary_program(const std::filesystem::path& name,
+                                                      std::string_view contents) {
+    return temporary_folder().and_then([&](const std::filesystem::path& folder) {
+        return write_program(folder / name, contents);
+    });
 }
 
 }  // namespace velmorant::platform
