@@ -9,29 +9,31 @@ std::string body_too_large_text() {
            " Mio au plus";
 }
 
-BodyIntake::BodyIntake(std::optional<std::uint64_t> declared) {
-    if (declared && *declared > CALL_BODY_LIMIT) {
-        refused_ = true;
-    } else if (declared) {
-        // One byte more, for the read that finds the end.
-        bytes_.reserve(static_cast<std::size_t>(*declared) + 1);
+std::span<std::uint8_t> BodyIntake::room() {
+    if (pieces_.empty() || pieces_.back().size == PIECE) {
+        // Left uninitialised: the read fills what is kept.
+        pieces_.push_back({std::unique_ptr<std::uint8_t[]>(new std::uint8_t[PIECE]), 0});
     }
-}
-
-std::span<std::uint8_t> BodyIntake::room(std::size_t most) {
-    std::size_t count = std::min(most, CALL_BODY_LIMIT + 1 - kept_);
-    if (bytes_.capacity() > kept_) {
-        // Within the room already taken, which spares moving the body.
-        count = std::min(count, bytes_.capacity() - kept_);
-    }
-    bytes_.resize(kept_ + count);
-    return std::span(bytes_).subspan(kept_, count);
+    Piece& last = pieces_.back();
+    const std::size_t count = std::min(PIECE - last.size, CALL_BODY_LIMIT + 1 - kept_);
+    return {last.bytes.get() + last.size, count};
 }
 
 void BodyIntake::keep(std::size_t count) {
+    pieces_.back().size += count;
     kept_ += count;
-    bytes_.resize(kept_);
-    refused_ = kept_ > CALL_BODY_LIMIT;
+}
+
+std::vector<std::uint8_t> BodyIntake::take() {
+    std::vector<std::uint8_t> body;
+    body.reserve(kept_);
+    for (Piece& piece : pieces_) {
+        body.insert(body.end(), piece.bytes.get(), piece.bytes.get() + piece.size);
+        piece.bytes.reset();
+    }
+    pieces_.clear();
+    kept_ = 0;
+    return body;
 }
 
 }  // namespace velmorant::shell

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,31 +17,32 @@ inline constexpr std::size_t CALL_BODY_LIMIT = std::size_t{64} << 20;
 // "Données de l'appel trop volumineuses : 64 Mio au plus".
 std::string body_too_large_text();
 
-// Collects a call's body piece by piece, read straight into its place, and
-// stops at the first byte above the limit.
+// Collects a call's body piece by piece, each read straight into a piece of
+// its own, and stops at the first byte above the limit. The engine announces
+// no length, so the pieces are joined once, at the end, into a body of the
+// exact size: nothing is moved while the body grows.
 class BodyIntake {
   public:
-    // `declared`: the length that the request announces, if any. Room for it
-    // is taken at once, so the body is not moved while it grows; a length
-    // above the limit refuses the body before anything is read.
-    explicit BodyIntake(std::optional<std::uint64_t> declared);
-
-    bool refused() const { return refused_; }
-
-    // Where the next read may put at most `most` bytes (at least one): never
-    // past one byte above the limit, so that a body too large is known as
-    // soon as it is.
-    std::span<std::uint8_t> room(std::size_t most);
-    // Keeps `count` bytes of the room last given, the rest being dropped;
-    // refuses the body once it passes the limit.
+    // Where the next read may put its bytes: never past one byte above the
+    // limit, so that a body too large is known as soon as it is.
+    std::span<std::uint8_t> room();
+    // Keeps the first `count` bytes of the room last given; refuses the body
+    // once it passes the limit.
     void keep(std::size_t count);
+    bool refused() const { return kept_ > CALL_BODY_LIMIT; }
 
-    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+    // The whole body, in one piece.
+    std::vector<std::uint8_t> take();
 
   private:
-    std::vector<std::uint8_t> bytes_;
+    static constexpr std::size_t PIECE = std::size_t{1} << 20;
+
+    struct Piece {
+        std::unique_ptr<std::uint8_t[]> bytes;
+        std::size_t size = 0;
+    };
+    std::vector<Piece> pieces_;
     std::size_t kept_ = 0;
-    bool refused_ = false;
 };
 
 }  // namespace velmorant::shell

@@ -1,10 +1,7 @@
 #include "shell/webkitgtk/body_reader.hpp"
 
-#include <charconv>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "shell/body_intake.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
@@ -13,30 +10,11 @@ namespace velmorant::gtk {
 
 namespace {
 
-// Large enough that a body of the limit takes a few dozen turns of the loop,
-// small enough that each turn is short.
-constexpr std::size_t PIECE = std::size_t{1} << 20;
-
 struct Reading {
     GObjectRef<GInputStream> stream;
     shell::BodyIntake intake;
     BodyDone done;
 };
-
-std::optional<std::uint64_t> declared_length(WebKitURISchemeRequest* request) {
-    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-    const char* value = headers ? soup_message_headers_get_one(headers, "Content-Length") : nullptr;
-    if (!value) {
-        return std::nullopt;
-    }
-    const std::string_view text(value);
-    std::uint64_t length = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return length;
-}
 
 void read_piece(std::unique_ptr<Reading> reading);
 
@@ -61,7 +39,7 @@ void on_piece(GObject* stream, GAsyncResult* result, gpointer data) {
 }
 
 void read_piece(std::unique_ptr<Reading> reading) {
-    const auto room = reading->intake.room(PIECE);
+    const auto room = reading->intake.room();
     GInputStream* stream = reading->stream.get();
     g_input_stream_read_async(stream, room.data(), room.size(), G_PRIORITY_DEFAULT, nullptr,
                               on_piece, reading.release());
@@ -70,18 +48,13 @@ void read_piece(std::unique_ptr<Reading> reading) {
 }  // namespace
 
 void read_body(WebKitURISchemeRequest* request, BodyDone done) {
-    shell::BodyIntake intake(declared_length(request));
-    if (intake.refused()) {
-        done(fail(shell::body_too_large_text()));
-        return;
-    }
     GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
     if (!stream) {
         done(std::vector<std::uint8_t>{});
         return;
     }
     read_piece(std::make_unique<Reading>(
-        Reading{GObjectRef<GInputStream>(stream), std::move(intake), std::move(done)}));
+        Reading{GObjectRef<GInputStream>(stream), shell::BodyIntake{}, std::move(done)}));
 }
 
 }  // namespace velmorant::gtk
