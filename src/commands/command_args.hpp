@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ class ArgumentReader;
 template <typename T>
 struct Argument {
     std::string_view key;
-    Decoded<T> (*decode)(ArgumentReader& reader, std::string_view key);
+    std::function<Decoded<T>(ArgumentReader& reader, std::string_view key)> decode;
     // True for the raw byte argument, which is decoded as the body is read.
     bool raw_bytes = false;
 };
