@@ -11,7 +11,9 @@ namespace velmorant {
 // A body, ready to run on a blocking thread with its decoded arguments.
 using TaskBody = std::function<shell::Answer()>;
 // Decodes a task command's arguments on a worker thread: the body, or the
-// refusal that answers the call instead.
+// refusal that answers the call instead. Every task command is made alike:
+// `<name>_command(what it uses)` returns one, which reads its declared
+// arguments with ArgumentReader::read and whose body answers with answer_of.
 using TaskCommand =
     std::function<Decoded<TaskBody>(const shell::CallBody&, const shell::AppHandle&)>;
 
