@@ -27,14 +27,14 @@ std::string install_pending_update(
     if (!release) {
         return "Aucune mise à jour à installer.";
     }
-    auto bytes = download_installer(*release, trusted_certificate_file);
-    if (!bytes) {
-        return bytes.error();
+    auto installer = download_installer(*release, trusted_certificate_file);
+    if (!installer) {
+        return installer.error();
     }
-    if (auto checked = check_installer(*bytes, *release); !checked) {
+    if (auto checked = check_installer(*installer, *release); !checked) {
         return checked.error();
     }
-    auto file = write_installer(release->version, *bytes);
+    auto file = write_installer(release->version, installer->bytes);
     if (!file) {
         return file.error();
     }
