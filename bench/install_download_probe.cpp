@@ -37,15 +37,15 @@ int fail(const std::string& text) {
 }
 
 int project_road(const velmorant::updater::Release& release, const char* certificate) {
-    auto bytes =
+    auto installer =
         velmorant::updater::download_installer(release, std::filesystem::path(certificate));
-    if (!bytes) {
-        return fail(bytes.error());
+    if (!installer) {
+        return fail(installer.error());
     }
-    if (auto checked = velmorant::updater::check_installer(*bytes, release); !checked) {
+    if (auto checked = velmorant::updater::check_installer(*installer, release); !checked) {
         return fail(checked.error());
     }
-    if (auto file = velmorant::updater::write_installer(release.version, *bytes); !file) {
+    if (auto file = velmorant::updater::write_installer(release.version, installer->bytes); !file) {
         return fail(file.error());
     }
     return 0;

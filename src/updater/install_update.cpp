@@ -28,9 +28,9 @@ Result<void> install_pending_update(
         return fail("Aucune mise à jour à installer.");
     }
     return download_installer(*release, trusted_certificate_file)
-        .and_then([&](std::string bytes) {
-            return check_installer(bytes, *release).and_then([&] {
-                return write_installer(release->version, bytes);
+        .and_then([&](DownloadedInstaller installer) {
+            return check_installer(installer, *release).and_then([&] {
+                return write_installer(release->version, installer.bytes);
             });
         })
         .and_then(launch_installer);

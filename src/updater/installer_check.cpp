@@ -1,8 +1,8 @@
 #include "updater/installer_check.hpp"
 
 #include <algorithm>
+#include <string_view>
 
-#include "platform/sha256.hpp"
 #include "updater/hex_lower.hpp"
 
 namespace velmorant::updater {
@@ -19,11 +19,11 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-Result<void> check_installer(std::string_view bytes, const Release& release) {
-    if (bytes.size() != release.size) {
+Result<void> check_installer(const DownloadedInstaller& installer, const Release& release) {
+    if (installer.bytes.size() != release.size) {
         return fail("Fichier de mise à jour incomplet.");
     }
-    if (!equal_ignoring_ascii_case(hex_lower(platform::sha256(bytes)), release.sha256)) {
+    if (!equal_ignoring_ascii_case(hex_lower(installer.sha256), release.sha256)) {
         return fail("Empreinte du fichier de mise à jour incorrecte : installation annulée.");
     }
     return {};

@@ -27,8 +27,9 @@ void grow(std::string& buffer, std::size_t more) {
     }
 }
 
-// Appends the body to `buffer` until it ends or the limit is reached.
-void read_up_to_limit(std::streambuf& body, std::string& buffer) {
+// Appends the body to `buffer` until it ends or the limit is reached, each
+// piece hashed while it is still in the cache.
+void read_up_to_limit(std::streambuf& body, std::string& buffer, platform::Sha256& hash) {
     std::array<char, 64 * 1024> chunk;
     while (buffer.size() < DOWNLOAD_READ_LIMIT) {
         std::size_t wanted =
@@ -40,24 +41,26 @@ void read_up_to_limit(std::streambuf& body, std::string& buffer) {
         }
         grow(buffer, got);
         buffer.append(chunk.data(), got);
+        hash.update(std::string_view(chunk.data(), got));
     }
 }
 
-Result<std::string> read_body(platform::HttpsResponse& response, std::string buffer) {
+Result<DownloadedInstaller> read_body(platform::HttpsResponse& response, std::string buffer) {
+    platform::Sha256 hash;
     try {
-        read_up_to_limit(response.body(), buffer);
+        read_up_to_limit(response.body(), buffer, hash);
     } catch (const std::bad_alloc& error) {
         return fail(std::string("Téléchargement interrompu : ") + error.what());
     }
     if (auto error = response.body_error()) {
         return fail("Téléchargement interrompu : " + error->text);
     }
-    return buffer;
+    return DownloadedInstaller{std::move(buffer), hash.finish()};
 }
 
 }  // namespace
 
-Result<std::string> download_installer(
+Result<DownloadedInstaller> download_installer(
     const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file) {
     std::string buffer;
     reserve(buffer, release.size);

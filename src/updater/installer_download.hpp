@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/result.hpp"
+#include "platform/sha256.hpp"
 #include "updater/manifest_rules.hpp"
 #include "updater/release.hpp"
 
@@ -16,13 +17,20 @@ namespace velmorant::updater {
 // that a longer body is seen to be too long without being read whole.
 inline constexpr std::uint64_t DOWNLOAD_READ_LIMIT = MAX_UPDATE_SIZE + 1;
 
+// An installer as read: its bytes, and their SHA-256 taken as they arrived.
+struct DownloadedInstaller {
+    std::string bytes;
+    platform::Sha256Digest sha256;
+};
+
 // The body at the release's address, read with a client of build_http_agent
 // into memory that is reserved for the announced size before anything is
-// asked (`trusted_certificate_file` is for test builds only). Fails with the
-// client's set-up failure alone, "Téléchargement impossible : {}" when the request
-// fails, or "Téléchargement interrompu : {}" when reading the body does.
+// asked, and its digest (`trusted_certificate_file` is for test builds only).
+// Fails with the client's set-up failure alone, "Téléchargement impossible :
+// {}" when the request fails, or "Téléchargement interrompu : {}" when
+// reading the body does.
 // The client and its connection are gone when this returns.
-Result<std::string> download_installer(
+Result<DownloadedInstaller> download_installer(
     const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file);
 
 }  // namespace velmorant::updater

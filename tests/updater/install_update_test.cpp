@@ -149,14 +149,16 @@ TEST_F(InstallUpdate, RequestAndReadFailures) {
     }
 }
 
-// The read stops at one byte more than any release may announce.
+// The read stops at one byte more than any release may announce; the digest
+// taken as the pieces arrived is that of the bytes kept.
 TEST_F(InstallUpdate, AFarLongerBodyIsCutAtTheReadLimit) {
     const Release longest = release("/endless/velmorant", MAX_UPDATE_SIZE, digest_of(""));
-    auto bytes = download_installer(longest, certificate_);
-    ASSERT_TRUE(bytes) << bytes.error();
-    EXPECT_EQ(bytes->size(), DOWNLOAD_READ_LIMIT);
-    EXPECT_EQ(bytes->substr(0, 18), "velmorantvelmorant");
-    bytes = std::string();
+    auto installer = download_installer(longest, certificate_);
+    ASSERT_TRUE(installer) << installer.error();
+    EXPECT_EQ(installer->bytes.size(), DOWNLOAD_READ_LIMIT);
+    EXPECT_EQ(installer->bytes.substr(0, 18), "velmorantvelmorant");
+    EXPECT_EQ(installer->sha256, platform::sha256(installer->bytes));
+    installer = DownloadedInstaller{};
     EXPECT_EQ(install(longest), INCOMPLETE);
     EXPECT_TRUE(nothing_written());
 }

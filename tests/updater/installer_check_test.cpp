@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sha256.hpp"
 #include "updater/hex_lower.hpp"
 
 namespace velmorant::updater {
@@ -57,7 +58,7 @@ TEST(InstallerCheck, LengthFirstThenDigestLetterCaseAside) {
         Release release;
         release.sha256 = c.sha256;
         release.size = c.size;
-        auto checked = check_installer("abc", release);
+        auto checked = check_installer({"abc", platform::sha256("abc")}, release);
         if (c.failure) {
             ASSERT_FALSE(checked);
             EXPECT_EQ(checked.error(), *c.failure);
