@@ -11,6 +11,7 @@
 #include "app/program_commands.hpp"
 #include "commands/command_registry.hpp"
 #include "support/headless_invoke.hpp"
+#include "support/json_body.hpp"
 
 namespace velmorant {
 namespace {
@@ -81,8 +82,7 @@ TEST(CommandRegistry, AppVersionAnswersWhateverThePayload) {
 
 // A body the JSON reader refuses: a lone surrogate.
 shell::CallBody unreadable_body() {
-    std::string text = R"({"s":"\ud800"})";
-    return {"application/json", {text.begin(), text.end()}};
+    return testing::json_body(R"({"s":"\ud800"})");
 }
 
 // Only a command that reads its arguments reads the payload.
