@@ -6,7 +6,7 @@
 namespace velmorant {
 
 Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle&) {
-    ArgumentReader arguments(command_name(CommandId::PrintRawTcp), body);
+    ArgumentReader arguments(command_name(CommandId::PrintRawTcp), body, "bytes");
     auto host = arguments.text("host");
     if (!host) {
         return Failure{host.error()};
@@ -15,7 +15,7 @@ Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell
     if (!port) {
         return Failure{port.error()};
     }
-    auto data = arguments.bytes("bytes");
+    auto data = arguments.bytes();
     if (!data) {
         return Failure{data.error()};
     }

@@ -33,12 +33,12 @@ TaskCommand list_printers_command(platform::Spooler& spooler) {
 
 TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
     return [&spooler](const shell::CallBody& body, const shell::AppHandle&) -> Decoded<TaskBody> {
-        ArgumentReader arguments(command_name(CommandId::PrintRawPrinter), body);
+        ArgumentReader arguments(command_name(CommandId::PrintRawPrinter), body, "bytes");
         auto printer = arguments.text("printer");
         if (!printer) {
             return Failure{printer.error()};
         }
-        auto bytes = arguments.bytes("bytes");
+        auto bytes = arguments.bytes();
         if (!bytes) {
             return Failure{bytes.error()};
         }
