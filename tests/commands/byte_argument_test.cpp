@@ -84,7 +84,7 @@ Outcome through_the_command(std::string_view text) {
 }
 
 void expect_same_outcome(std::string_view text) {
-    SCOPED_TRACE(testing::Message() << "body: " << text);
+    SCOPED_TRACE(::testing::Message() << "body: " << text);
     EXPECT_EQ(through_the_command(text), through_the_general_reader(text));
 }
 
