@@ -1,11 +1,23 @@
 #include "printing/print_raw_tcp_command.hpp"
 
 #include "commands/command_names.hpp"
+#include "printing/hosted_print_ports.hpp"
 #include "printing/raw_tcp.hpp"
 
 namespace velmorant {
 
-Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle&) {
+namespace {
+
+// Pages of the application host print on the raw printing ports only; the
+// port is checked before the bytes are decoded, so no connection is made.
+bool port_allowed(const shell::AppHandle& app, std::optional<std::uint16_t> port) {
+    return app.calling_page() == shell::CallingPage::Local ||
+           hosted_print_ports().contains(port.value_or(DEFAULT_RAW_PORT));
+}
+
+}  // namespace
+
+Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle& app) {
     ArgumentReader arguments(command_name(CommandId::PrintRawTcp), body, "bytes");
     auto host = arguments.text("host");
     if (!host) {
@@ -14,6 +26,9 @@ Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell
     auto port = arguments.optional_port("port");
     if (!port) {
         return Failure{port.error()};
+    }
+    if (!port_allowed(app, *port)) {
+        return Failure{Refusal{hosted_port_refusal(port->value_or(DEFAULT_RAW_PORT))}};
     }
     auto data = arguments.bytes();
     if (!data) {
