@@ -11,6 +11,7 @@
 #include "commands/command_args.hpp"
 #include "commands/value_naming.hpp"
 #include "json/reader.hpp"
+#include "support/json_body.hpp"
 
 namespace velmorant {
 namespace {
@@ -73,7 +74,7 @@ Outcome through_the_general_reader(std::string_view text) {
 }
 
 Outcome through_the_command(std::string_view text) {
-    shell::CallBody body{"application/json", {text.begin(), text.end()}};
+    const shell::CallBody body = testing::json_body(text);
     ArgumentReader arguments(kCommand, body, "bytes");
     if (auto printer = arguments.text("printer"); !printer) {
         return printer.error().text;
@@ -83,7 +84,7 @@ Outcome through_the_command(std::string_view text) {
 }
 
 void expect_same_outcome(std::string_view text) {
-    SCOPED_TRACE(testing::Message() << "body: " << text);
+    SCOPED_TRACE(::testing::Message() << "body: " << text);
     EXPECT_EQ(through_the_command(text), through_the_general_reader(text));
 }
 

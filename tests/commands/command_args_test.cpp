@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_args.hpp"
+#include "support/json_body.hpp"
 
 namespace velmorant {
 namespace {
-
-// The body of a call whose arguments are `json_text`.
-shell::CallBody args(std::string_view json_text) {
-    return {"application/json", {json_text.begin(), json_text.end()}};
-}
 
 template <typename T>
 std::string refusal_of(const Decoded<T>& decoded) {
@@ -38,7 +34,7 @@ TEST(ArgumentRefusals, NameTheRefusedValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
-        auto payload = args(c.payload);
+        auto payload = testing::json_body(c.payload);
         EXPECT_EQ(refusal_of(ArgumentReader("set_offline_ready", payload).boolean("ready")),
                   c.expected);
     }
@@ -56,7 +52,7 @@ TEST(ArgumentRefusals, RawBytesPayloadIsRefusedForEveryKeyedArgument) {
 }
 
 TEST(ArgumentDecoding, TextIsTakenUnchanged) {
-    auto payload = args(R"({"host":"  Imprimante\u0000 2 ","empty":""})");
+    auto payload = testing::json_body(R"({"host":"  Imprimante\u0000 2 ","empty":""})");
     ArgumentReader reader("print_raw_tcp", payload);
     EXPECT_EQ(*reader.text("host"), std::string("  Imprimante\0 2 ", 16));
     EXPECT_EQ(*reader.text("empty"), "");
@@ -86,7 +82,7 @@ TEST(ArgumentDecoding, PortIsOptionalAndSixteenBits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
-        auto payload = args(c.payload);
+        auto payload = testing::json_body(c.payload);
         auto decoded = ArgumentReader("print_raw_tcp", payload).optional_port("port");
         if (c.refusal.empty()) {
             EXPECT_EQ(*decoded, c.port);
@@ -119,7 +115,7 @@ TEST(ArgumentDecoding, BytesAreAnArrayOfIntegersUpTo255) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
-        auto payload = args(c.payload);
+        auto payload = testing::json_body(c.payload);
         auto decoded = ArgumentReader("print_raw_printer", payload, "bytes").bytes();
         if (c.refusal.empty()) {
             EXPECT_EQ(*decoded, c.bytes);

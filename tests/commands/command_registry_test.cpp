@@ -18,6 +18,7 @@
 #include "commands/command_registry.hpp"
 #include "printing/print_raw_tcp_command.hpp"
 #include "support/headless_invoke.hpp"
+#include "support/json_body.hpp"
 
 namespace velmorant {
 namespace {
@@ -88,8 +89,7 @@ TEST(CommandRegistry, AppVersionAnswersWhateverThePayload) {
 
 // A body the JSON reader refuses: a lone surrogate.
 shell::CallBody unreadable_body() {
-    std::string text = R"({"s":"\ud800"})";
-    return {"application/json", {text.begin(), text.end()}};
+    return testing::json_body(R"({"s":"\ud800"})");
 }
 
 // Only a command that reads its arguments reads the payload.
@@ -296,9 +296,8 @@ TEST(CommandRegistry, BareCommasAreRefusedUnderACappedAddressSpace) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            shell::CallBody body{"application/json", {}};
+            shell::CallBody body = testing::json_body(head);
             body.bytes.reserve(head.size() + COMMAS + 2);
-            body.bytes.assign(head.begin(), head.end());
             body.bytes.resize(head.size() + COMMAS, ',');
             body.bytes.push_back(']');
             body.bytes.push_back('}');

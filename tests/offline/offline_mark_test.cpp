@@ -1,23 +1,37 @@
+#include "offline/offline_mark.hpp"
+
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/app_config.hpp"
 #include "app/program_commands.hpp"
-#include "offline/offline_mark.hpp"
 #include "platform/system_error.hpp"
 #include "support/headless_invoke.hpp"
 #include "support/read_file.hpp"
-#include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "platform/app_data_dir.hpp"
+#include "windows/roaming_folder_override.hpp"
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "support/scoped_variable.hpp"
+
 extern char** environ;
+#endif
 
 namespace velmorant {
 namespace {
@@ -25,6 +39,20 @@ namespace {
 namespace fs = std::filesystem;
 using shell::Answer;
 using testing::file_contents;
+
+#ifdef _WIN32
+// The system's codes for a file that cannot take a folder's place, and for a
+// folder that cannot be made where a file is.
+constexpr int MARK_IS_A_FOLDER = ERROR_ACCESS_DENIED;
+constexpr int FILE_IN_PLACE_OF_FOLDER = ERROR_ALREADY_EXISTS;
+
+fs::path created_folder(const fs::path& folder) {
+    fs::create_directory(folder);
+    return folder;
+}
+#else
+constexpr int MARK_IS_A_FOLDER = EISDIR;
+constexpr int FILE_IN_PLACE_OF_FOLDER = EEXIST;
 
 // A run of this program started with this variable set answers, by its exit
 // status, whether it sees the mark, and ends before any test runs.
@@ -68,6 +96,8 @@ int probe_in_new_process() {
     return WEXITSTATUS(status);
 }
 
+#endif
+
 std::vector<std::string> entry_names(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -81,9 +111,7 @@ void write_file(const fs::path& file, std::string_view contents) {
     std::ofstream(file, std::ios::binary) << contents;
 }
 
-// A fresh home per test: the configuration home and its parent do not exist
-// yet, so the first command has to create every folder down to the data
-// folder.
+// The two commands, on an application-data folder of the test's own.
 class OfflineMark : public ::testing::Test {
   protected:
     shell::AppHandle app() const { return {config_.identifier, nullptr}; }
@@ -99,19 +127,31 @@ class OfflineMark : public ::testing::Test {
 
     const testing::ScratchFolder scratch_;
     const fs::path root_ = scratch_.path();
-    const fs::path config_home_ = root_ / "xdg" / "config";
+#ifdef _WIN32
+    // The system names a roaming folder only while it exists.
+    const fs::path app_data_ = created_folder(root_ / "Roaming");
+    const testing::RoamingFolderOverride override_{app_data_};
+    // The first folder that a command makes.
+    const fs::path first_made_ = app_data_ / "net.orvek.quenda";
+#else
+    // A fresh home: the configuration home and its parent do not exist yet,
+    // so the first command has to create every folder down to the data
+    // folder.
+    const fs::path app_data_ = root_ / "xdg" / "config";
+    const fs::path first_made_ = root_ / "xdg";
     const fs::path home_ = root_ / "home";
-    const fs::path data_folder_ = config_home_ / "net.orvek.quenda";
-    const fs::path mark_ = data_folder_ / "offline-ready";
-    testing::ScopedVariable xdg_{"XDG_CONFIG_HOME", config_home_.string()};
+    testing::ScopedVariable xdg_{"XDG_CONFIG_HOME", app_data_.string()};
     testing::ScopedVariable home_variable_{"HOME", home_.string()};
+#endif
+    const fs::path data_folder_ = app_data_ / "net.orvek.quenda";
+    const fs::path mark_ = data_folder_ / "offline-ready";
     const ApplicationConfig config_ = make_application_config();
 };
 
 const Answer NULL_ANSWER = Answer::success(nullptr);
 
 TEST_F(OfflineMark, FreshAccountAnswersFalseAndCreatesTheDataFolder) {
-    ASSERT_FALSE(fs::exists(root_ / "xdg"));
+    ASSERT_FALSE(fs::exists(first_made_));
 
     EXPECT_EQ(is_ready(), Answer::success(false));
     EXPECT_TRUE(fs::is_directory(data_folder_));
@@ -119,37 +159,12 @@ TEST_F(OfflineMark, FreshAccountAnswersFalseAndCreatesTheDataFolder) {
     EXPECT_EQ(call("is_offline_ready", shell::RawBytes{{1, 2}}), Answer::success(false));
 }
 
-TEST_F(OfflineMark, DataFolderFollowsTheConfigurationHome) {
-    struct Case {
-        const char* name;
-        std::optional<std::string> config_home;
-        fs::path expected;
-    };
-    const Case cases[] = {
-        {"absolute config home", config_home_.string(), data_folder_},
-        {"no config home", std::nullopt, home_ / ".config" / "net.orvek.quenda"},
-        {"relative config home", "relative/config", home_ / ".config" / "net.orvek.quenda"},
-        {"empty config home", "", home_ / ".config" / "net.orvek.quenda"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(root_ / "xdg");
-        fs::remove_all(home_);
-        xdg_.assign(c.config_home);
-
-        auto path = offline_flag_path(app());
-        ASSERT_TRUE(path);
-        EXPECT_EQ(*path, c.expected / "offline-ready");
-        EXPECT_TRUE(fs::is_directory(c.expected));
-    }
-}
-
 TEST_F(OfflineMark, SettingWritesExactlyOneByteAndReplacesOldContent) {
     EXPECT_EQ(set_ready(true), NULL_ANSWER);
     EXPECT_EQ(file_contents(mark_), "\x31");
     EXPECT_EQ(is_ready(), Answer::success(true));
 
-    write_file(mark_, "left by an older run\n");
+    write_file(mark_, "left by an older run\r\n");
     EXPECT_EQ(set_ready(true), NULL_ANSWER);
     EXPECT_EQ(file_contents(mark_), "1");
     // The temporary file that carried the byte is gone.
@@ -173,19 +188,12 @@ TEST_F(OfflineMark, WritingRemovesTemporariesLeftByAnEndedRun) {
     }
 }
 
-TEST_F(OfflineMark, ANewRunOfTheProgramSeesTheMark) {
-    EXPECT_EQ(probe_in_new_process(), PROBE_SEES_NONE);
-    ASSERT_EQ(set_ready(true), NULL_ANSWER);
-    EXPECT_EQ(probe_in_new_process(), PROBE_SEES_MARK);
-    ASSERT_EQ(set_ready(false), NULL_ANSWER);
-    EXPECT_EQ(probe_in_new_process(), PROBE_SEES_NONE);
-}
-
-TEST_F(OfflineMark, ClearingDeletesTheMarkAndIgnoresItsAbsence) {
+TEST_F(OfflineMark, ClearingDeletesEvenAReadOnlyMarkAndIgnoresItsAbsence) {
     EXPECT_EQ(set_ready(false), NULL_ANSWER);
     EXPECT_TRUE(fs::is_directory(data_folder_));
 
     ASSERT_EQ(set_ready(true), NULL_ANSWER);
+    fs::permissions(mark_, fs::perms::owner_read);
     EXPECT_EQ(set_ready(false), NULL_ANSWER);
     EXPECT_FALSE(fs::exists(fs::symlink_status(mark_)));
     EXPECT_EQ(is_ready(), Answer::success(false));
@@ -200,51 +208,30 @@ TEST_F(OfflineMark, FolderNamedLikeTheMarkCountsAsSetAndStays) {
     EXPECT_EQ(set_ready(false), NULL_ANSWER);
     EXPECT_TRUE(fs::is_directory(mark_));
 
-    // A file cannot take the place of a folder: the rename fails.
+    // A file cannot take the place of a folder: the move fails.
     Answer refused = set_ready(true);
-    EXPECT_EQ(refused, Answer::fail(platform::system_error_text(EISDIR)));
-    EXPECT_TRUE(refused.failure.ends_with(" (os error 21)")) << refused.failure;
+    EXPECT_EQ(refused, Answer::fail(platform::system_error_text(MARK_IS_A_FOLDER)));
+    EXPECT_TRUE(refused.failure.ends_with(" (os error " + std::to_string(MARK_IS_A_FOLDER) + ")"))
+        << refused.failure;
     EXPECT_TRUE(fs::is_directory(mark_));
     EXPECT_EQ(entry_names(data_folder_), std::vector<std::string>{"offline-ready"});
-}
-
-TEST_F(OfflineMark, LinksAreFollowed) {
-    const fs::path target = root_ / "target";
-    struct Case {
-        const char* name;
-        void (*make_target)(const fs::path&);
-        bool ready;
-    };
-    const Case cases[] = {
-        {"link to a file", [](const fs::path& t) { write_file(t, "x"); }, true},
-        {"link to a folder", [](const fs::path& t) { fs::create_directory(t); }, true},
-        {"dangling link", [](const fs::path&) {}, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(target);
-        fs::create_directories(data_folder_);
-        fs::remove(mark_);
-        c.make_target(target);
-        fs::create_symlink(target, mark_);
-
-        EXPECT_EQ(is_ready(), Answer::success(c.ready));
-    }
 }
 
 TEST_F(OfflineMark, BlockedDataFolderReadsFalseAndRefusesWithTheCreationError) {
     struct Case {
         const char* name;
         fs::path blocking_file;
-        int code;  // of the mkdir that fails
+        int code;  // of the folder creation that fails
     };
     const Case cases[] = {
-        {"file in place of the data folder", data_folder_, EEXIST},
-        {"file in place of the configuration home", config_home_, ENOTDIR},
+        {"file in place of the data folder", data_folder_, FILE_IN_PLACE_OF_FOLDER},
+#ifndef _WIN32
+        {"file in place of the configuration home", app_data_, ENOTDIR},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(root_ / "xdg");
+        fs::remove_all(first_made_);
         fs::create_directories(c.blocking_file.parent_path());
         write_file(c.blocking_file, "in the way");
 
@@ -276,7 +263,84 @@ TEST_F(OfflineMark, RefusedReadyTouchesNoFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         EXPECT_EQ(call("set_offline_ready", c.payload), Answer::fail(prefix + c.reason));
-        EXPECT_FALSE(fs::exists(root_ / "xdg"));
+        EXPECT_FALSE(fs::exists(first_made_));
+    }
+}
+
+#ifdef _WIN32
+TEST_F(OfflineMark, RoamingFolderIsTheOneTheSystemNames) {
+    EXPECT_EQ(platform::roaming_app_data_dir(), app_data_);
+}
+
+TEST_F(OfflineMark, UnknownPathWhenTheSystemNamesNoRoamingFolder) {
+    fs::remove(app_data_);
+
+    EXPECT_EQ(platform::roaming_app_data_dir(), std::nullopt);
+    EXPECT_EQ(is_ready(), Answer::success(false));
+    EXPECT_EQ(set_ready(true), Answer::fail("unknown path"));
+    EXPECT_EQ(set_ready(false), Answer::fail("unknown path"));
+}
+
+TEST(RoamingFolder, IsTheAccountsApplicationDataFolder) {
+    const char* expected = std::getenv("APPDATA");
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(platform::roaming_app_data_dir(), fs::path(expected));
+}
+#else
+TEST_F(OfflineMark, DataFolderFollowsTheConfigurationHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> config_home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"absolute config home", app_data_.string(), data_folder_},
+        {"no config home", std::nullopt, home_ / ".config" / "net.orvek.quenda"},
+        {"relative config home", "relative/config", home_ / ".config" / "net.orvek.quenda"},
+        {"empty config home", "", home_ / ".config" / "net.orvek.quenda"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(first_made_);
+        fs::remove_all(home_);
+        xdg_.assign(c.config_home);
+
+        auto path = offline_flag_path(app());
+        ASSERT_TRUE(path);
+        EXPECT_EQ(*path, c.expected / "offline-ready");
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+}
+
+TEST_F(OfflineMark, ANewRunOfTheProgramSeesTheMark) {
+    EXPECT_EQ(probe_in_new_process(), PROBE_SEES_NONE);
+    ASSERT_EQ(set_ready(true), NULL_ANSWER);
+    EXPECT_EQ(probe_in_new_process(), PROBE_SEES_MARK);
+    ASSERT_EQ(set_ready(false), NULL_ANSWER);
+    EXPECT_EQ(probe_in_new_process(), PROBE_SEES_NONE);
+}
+
+TEST_F(OfflineMark, LinksAreFollowed) {
+    const fs::path target = root_ / "target";
+    struct Case {
+        const char* name;
+        void (*make_target)(const fs::path&);
+        bool ready;
+    };
+    const Case cases[] = {
+        {"link to a file", [](const fs::path& t) { write_file(t, "x"); }, true},
+        {"link to a folder", [](const fs::path& t) { fs::create_directory(t); }, true},
+        {"dangling link", [](const fs::path&) {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(target);
+        fs::create_directories(data_folder_);
+        fs::remove(mark_);
+        c.make_target(target);
+        fs::create_symlink(target, mark_);
+
+        EXPECT_EQ(is_ready(), Answer::success(c.ready));
     }
 }
 
@@ -301,6 +365,8 @@ TEST_F(OfflineMark, UnknownPathWithoutAnAbsoluteHome) {
         EXPECT_EQ(set_ready(false), Answer::fail("unknown path"));
     }
 }
+
+#endif
 
 }  // namespace
 }  // namespace velmorant

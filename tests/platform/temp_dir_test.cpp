@@ -1,16 +1,23 @@
 #include "platform/temp_dir.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <fstream>
 #include <string>
 
 #include "platform/system_error.hpp"
 #include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <functional>
+#endif
 
 namespace velmorant {
 namespace {
@@ -18,6 +25,39 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScopedVariable;
 
+std::string utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+// The account's setting that names where temporary files go, and the folder
+// the program takes for `named`. Linux makes a private folder of its own in
+// the session's runtime folder; Windows takes TMP's folder as it is.
+#ifdef _WIN32
+constexpr const char* SETTING = "TMP";
+fs::path taken_for(const fs::path& named) {
+    return named.native() + L"\\";
+}
+#else
+constexpr const char* SETTING = "XDG_RUNTIME_DIR";
+fs::path taken_for(const fs::path& named) {
+    return named / "velmorant";
+}
+#endif
+
+TEST(TemporaryFolderSetting, IsTheFolderTheAccountConfigures) {
+    testing::ScratchFolder scratch;
+    for (const fs::path& folder : {scratch.path(), scratch.path() / u8"dossier \u00e9t\u00e9"}) {
+        SCOPED_TRACE(utf8(folder));
+        fs::create_directories(folder);
+        ScopedVariable setting(SETTING, utf8(folder));
+        auto temporary = platform::temporary_folder();
+        ASSERT_TRUE(temporary) << temporary.error();
+        EXPECT_EQ(temporary->native(), taken_for(folder).native());
+    }
+}
+
+#ifndef _WIN32
 mode_t mode_of(const fs::path& path) {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
@@ -124,6 +164,8 @@ TEST_F(TemporaryFolder, FailsWhereNoFolderCanBeMade) {
     ASSERT_FALSE(folder);
     EXPECT_EQ(folder.error(), platform::system_error_text(ENOENT));
 }
+
+#endif
 
 }  // namespace
 }  // namespace velmorant

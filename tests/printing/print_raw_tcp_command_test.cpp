@@ -8,6 +8,7 @@
 #include "printing/print_raw_tcp_command.hpp"
 #include "printing/raw_tcp.hpp"
 #include "support/headless_invoke.hpp"
+#include "support/json_body.hpp"
 #include "support/loopback_sink.hpp"
 
 namespace velmorant {
@@ -105,7 +106,7 @@ TEST(PrintRawTcpCommand, PagesOfTheApplicationHostPrintOnThePrintingPortsOnly) {
         SCOPED_TRACE(c.port);
         const std::string text =
             R"({"host":"127.0.0.1")" + std::string(c.port) + R"(,"bytes":[27,64]})";
-        const shell::CallBody body{"application/json", {text.begin(), text.end()}};
+        const shell::CallBody body = testing::json_body(text);
         auto from_host = print_raw_tcp_command()(body, hosted);
         if (c.refused_port) {
             ASSERT_FALSE(from_host);

@@ -8,11 +8,13 @@
 #include "printing/recording_spooler.hpp"
 #include "printing/spooler_commands.hpp"
 #include "support/headless_invoke.hpp"
+#include "support/json_body.hpp"
 
 namespace velmorant {
 namespace {
 
 using shell::Answer;
+using testing::json_body;
 using testing::RecordingSpooler;
 
 // A registry whose two spooler commands use `spooler`.
@@ -23,17 +25,13 @@ shell::InvokeHandler handler_on(RecordingSpooler& spooler) {
     return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
 }
 
-shell::CallBody body(std::string_view json_text) {
-    return {"application/json", {json_text.begin(), json_text.end()}};
-}
-
 TEST(ListPrintersCommand, AnswersTheEntriesAsJsonWhateverTheArguments) {
     RecordingSpooler spooler;
     spooler.printers = {u"zebra", u"Caisse"};
     spooler.default_printer = u"zebra";
     for (const auto& arguments : {R"({})", R"({"printer":1,"bytes":"x"})", R"([1])"}) {
         SCOPED_TRACE(arguments);
-        auto answer = testing::invoke(handler_on(spooler), "list_printers", body(arguments));
+        auto answer = testing::invoke(handler_on(spooler), "list_printers", json_body(arguments));
         ASSERT_TRUE(answer);
         ASSERT_TRUE(answer->ok) << answer->failure;
         EXPECT_EQ(json::write(answer->value),
@@ -76,13 +74,13 @@ TEST(PrintRawPrinterCommand, RefusalsReachNoSpooler) {
     for (const auto& [arguments, refusal] : cases) {
         SCOPED_TRACE(arguments);
         RecordingSpooler spooler;
-        EXPECT_EQ(testing::invoke(handler_on(spooler), "print_raw_printer", body(arguments)),
+        EXPECT_EQ(testing::invoke(handler_on(spooler), "print_raw_printer", json_body(arguments)),
                   Answer::fail(refusal));
         EXPECT_TRUE(spooler.calls.empty());
     }
     RecordingSpooler spooler;
     auto lone_surrogate = testing::invoke(handler_on(spooler), "print_raw_printer",
-                                          body(R"({"printer":"z\ud800","bytes":[1]})"));
+                                          json_body(R"({"printer":"z\ud800","bytes":[1]})"));
     ASSERT_TRUE(lone_surrogate);
     EXPECT_TRUE(lone_surrogate->failure.starts_with("invalid JSON arguments"))
         << lone_surrogate->failure;
@@ -92,14 +90,14 @@ TEST(PrintRawPrinterCommand, RefusalsReachNoSpooler) {
 TEST(PrintRawPrinterCommand, SendsTheBytesAndAnswersNullOrTheFailure) {
     RecordingSpooler spooler;
     auto printed = testing::invoke(handler_on(spooler), "print_raw_printer",
-                                   body(R"({"printer":" Caisse ","bytes":[27,64,0,255]})"));
+                                   json_body(R"({"printer":" Caisse ","bytes":[27,64,0,255]})"));
     EXPECT_EQ(printed, Answer::success(nullptr));
     EXPECT_EQ(spooler.opened_name, u" Caisse ");
     EXPECT_EQ(spooler.received, (std::vector<std::uint8_t>{27, 64, 0, 255}));
     RecordingSpooler offline;
     offline.write_takes = {0};
     EXPECT_EQ(testing::invoke(handler_on(offline), "print_raw_printer",
-                              body(R"({"printer":"Caisse","bytes":[1]})")),
+                              json_body(R"({"printer":"Caisse","bytes":[1]})")),
               Answer::fail("\u00C9chec d'envoi \u00E0 l'imprimante \u00AB Caisse \u00BB (hors "
                            "ligne, sans papier ou d\u00E9connect\u00E9e ?)."));
 }

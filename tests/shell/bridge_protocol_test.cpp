@@ -6,6 +6,7 @@
 #include "shell/bridge_protocol.hpp"
 #include "shell/call_body.hpp"
 #include "shell/local_origin.hpp"
+#include "support/json_body.hpp"
 
 namespace velmorant::shell {
 namespace {
@@ -56,14 +57,14 @@ TEST(BridgeRequest, PayloadFollowsTheContentType) {
         {"5", 5},
     };
     for (const auto& c : cases) {
-        auto read = CallBody{"application/json", bytes(c.body)}.read();
+        auto read = testing::json_body(c.body).read();
         ASSERT_TRUE(read) << c.body;
         EXPECT_EQ(std::get<json::Value>(*read), c.value) << c.body;
     }
 }
 
 TEST(BridgeRequest, BodyThatIsNotJsonIsRefused) {
-    auto read = CallBody{"application/json", bytes("{\"ready\":")}.read();
+    auto read = testing::json_body("{\"ready\":").read();
     ASSERT_FALSE(read);
     EXPECT_TRUE(read.error().starts_with("invalid JSON arguments: ")) << read.error();
 }

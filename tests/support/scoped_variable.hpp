@@ -6,7 +6,7 @@
 namespace velmorant::testing {
 
 // One environment variable of this process set (or removed, for none) for
-// a test, and put back as it was afterwards.
+// a test, and put back as it was afterwards. Names and values are UTF-8.
 class ScopedVariable {
   public:
     ScopedVariable(const char* name, std::optional<std::string> value);

@@ -16,7 +16,7 @@
 #include "runtime/task_runtime.hpp"
 #include "updater/install_update.hpp"
 #include "updater/installer_launch.hpp"
-#include "windows/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace velmorant::testing {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/system_error.hpp"
-#include "windows/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace velmorant {
 namespace {

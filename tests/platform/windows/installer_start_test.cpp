@@ -9,7 +9,7 @@
 
 #include "platform/system_error.hpp"
 #include "windows/child_process.hpp"
-#include "windows/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace velmorant {
 namespace {

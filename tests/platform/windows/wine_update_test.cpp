@@ -13,7 +13,7 @@
 #include "updater/hex_lower.hpp"
 #include "updater/update_check.hpp"
 #include "windows/child_process.hpp"
-#include "windows/scratch_folder.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace velmorant {
 namespace {
