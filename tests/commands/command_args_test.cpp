@@ -129,14 +129,14 @@ TEST(ArgumentDecoding, BytesAreAnArrayOfIntegersUpTo255) {
 TEST(ArgumentDecoding, DeclaredArgumentsAreReadInTheirOrderUpToTheFirstRefusal) {
     const std::string head = "invalid args `";
     const std::string tail = "` for command `print_raw_tcp`: ";
-    auto accepted = args(R"({"bytes":[27,64],"port":null,"host":"127.0.0.1"})");
+    auto accepted = testing::json_body(R"({"bytes":[27,64],"port":null,"host":"127.0.0.1"})");
     auto values = ArgumentReader("print_raw_tcp", accepted)
                       .read(text("host"), optional_port("port"), bytes("bytes"));
     ASSERT_TRUE(values);
     EXPECT_EQ(*values, std::tuple(std::string("127.0.0.1"), std::optional<std::uint16_t>(),
                                   std::vector<std::uint8_t>{27, 64}));
 
-    auto refused = args(R"({"bytes":[256],"port":"9100","host":1})");
+    auto refused = testing::json_body(R"({"bytes":[256],"port":"9100","host":1})");
     EXPECT_EQ(refusal_of(ArgumentReader("print_raw_tcp", refused)
                              .read(text("host"), optional_port("port"), bytes("bytes"))),
               head + "host" + tail + "invalid type: integer `1`, expected a string");
