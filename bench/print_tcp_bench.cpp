@@ -67,7 +67,7 @@ std::vector<std::uint8_t> random_bytes(std::size_t size) {
 double time_send_raw_tcp(const std::vector<std::uint8_t>& data) {
     velmorant::testing::LoopbackSink sink("127.0.0.1");
     auto start = Clock::now();
-    auto sent = velmorant::send_raw_tcp("127.0.0.1", sink.port(), data);
+    auto sent = velmorant::printing::send_raw_tcp("127.0.0.1", sink.port(), data);
     double elapsed = seconds_since(start);
     if (!sent || sink.wait_for(1).at(0).size() != data.size()) {
         std::fprintf(stderr, "send_raw_tcp failed: %s\n", sent ? "short" : sent.error().c_str());
@@ -152,7 +152,7 @@ void measure_decoding(const Plan& plan) {
         std::size_t before = held;
         peak = before;
         auto start = Clock::now();
-        auto decoded = velmorant::print_raw_tcp_command(body, {});
+        auto decoded = velmorant::printing::print_raw_tcp_command(body, {});
         times.push_back(seconds_since(start));
         decode_peak = std::max(decode_peak, peak - before);
         if (!decoded) {

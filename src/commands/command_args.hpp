@@ -10,7 +10,7 @@
 #include "base/result.hpp"
 #include "shell/call.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // A refused argument: the whole text the page receives.
 struct Refusal {
@@ -50,4 +50,4 @@ class ArgumentReader {
     mutable std::optional<Result<shell::Payload>> payload_;
 };
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

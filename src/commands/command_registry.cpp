@@ -1,6 +1,6 @@
 #include "commands/command_registry.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 bool CommandRegistry::dispatch(shell::CommandCall& call) const {
     auto id = match_command(call.name);
@@ -19,4 +19,4 @@ bool CommandRegistry::dispatch(shell::CommandCall& call) const {
     return false;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -4,7 +4,7 @@
 #include "commands/command_names.hpp"
 #include "offline/offline_mark.hpp"
 
-namespace velmorant {
+namespace velmorant::offline {
 
 shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
     return shell::Answer::success(is_offline_ready(call.app));
@@ -12,8 +12,9 @@ shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
 
 // A refused `ready` answers before the file system is touched.
 shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
-    ArgumentReader arguments(command_name(CommandId::SetOfflineReady), call.body);
-    Decoded<bool> ready = arguments.boolean("ready");
+    commands::ArgumentReader arguments(commands::command_name(commands::CommandId::SetOfflineReady),
+                                       call.body);
+    commands::Decoded<bool> ready = arguments.boolean("ready");
     if (!ready) {
         return shell::Answer::fail(ready.error().text);
     }
@@ -23,4 +24,4 @@ shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
     return shell::Answer::success(nullptr);
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::offline

@@ -4,7 +4,7 @@
 
 #include "base/hex_digit.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -126,4 +126,4 @@ std::optional<std::array<std::uint8_t, 16>> read_ipv6_literal(std::string_view t
     return address;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

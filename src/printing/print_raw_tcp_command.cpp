@@ -3,10 +3,12 @@
 #include "commands/command_names.hpp"
 #include "printing/raw_tcp.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
-Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle&) {
-    ArgumentReader arguments(command_name(CommandId::PrintRawTcp), body);
+commands::Decoded<commands::TaskBody> print_raw_tcp_command(const shell::CallBody& body,
+                                                            const shell::AppHandle&) {
+    commands::ArgumentReader arguments(commands::command_name(commands::CommandId::PrintRawTcp),
+                                       body);
     auto host = arguments.text("host");
     if (!host) {
         return Failure{host.error()};
@@ -19,10 +21,10 @@ Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell
     if (!data) {
         return Failure{data.error()};
     }
-    return TaskBody([host = std::move(*host), port = *port, data = std::move(*data)] {
+    return commands::TaskBody([host = std::move(*host), port = *port, data = std::move(*data)] {
         auto sent = send_raw_tcp(host, port, data);
         return sent ? shell::Answer::success(nullptr) : shell::Answer::fail(sent.error());
     });
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -2,10 +2,11 @@
 
 #include "commands/task_command.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 // Decodes `host`, the optional `port` and `bytes`, in that order, into the
 // body that sends the bytes to the printer and answers null.
-Decoded<TaskBody> print_raw_tcp_command(const shell::CallBody& body, const shell::AppHandle& app);
+commands::Decoded<commands::TaskBody> print_raw_tcp_command(const shell::CallBody& body,
+                                                            const shell::AppHandle& app);
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

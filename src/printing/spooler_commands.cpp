@@ -4,7 +4,7 @@
 #include "printing/printer_list.hpp"
 #include "printing/spooler_job.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -19,9 +19,10 @@ json::Value printer_list_json(const std::vector<PrinterEntry>& entries) {
 
 }  // namespace
 
-TaskCommand list_printers_command(platform::Spooler& spooler) {
-    return [&spooler](const shell::CallBody&, const shell::AppHandle&) -> Decoded<TaskBody> {
-        return TaskBody([&spooler] {
+commands::TaskCommand list_printers_command(platform::Spooler& spooler) {
+    return [&spooler](const shell::CallBody&,
+                      const shell::AppHandle&) -> commands::Decoded<commands::TaskBody> {
+        return commands::TaskBody([&spooler] {
             auto printers = collect_printers(spooler);
             if (!printers) {
                 return shell::Answer::fail(printers.error());
@@ -31,9 +32,11 @@ TaskCommand list_printers_command(platform::Spooler& spooler) {
     };
 }
 
-TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
-    return [&spooler](const shell::CallBody& body, const shell::AppHandle&) -> Decoded<TaskBody> {
-        ArgumentReader arguments(command_name(CommandId::PrintRawPrinter), body);
+commands::TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
+    return [&spooler](const shell::CallBody& body,
+                      const shell::AppHandle&) -> commands::Decoded<commands::TaskBody> {
+        commands::ArgumentReader arguments(
+            commands::command_name(commands::CommandId::PrintRawPrinter), body);
         auto printer = arguments.text("printer");
         if (!printer) {
             return Failure{printer.error()};
@@ -42,11 +45,12 @@ TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
         if (!bytes) {
             return Failure{bytes.error()};
         }
-        return TaskBody([&spooler, printer = std::move(*printer), bytes = std::move(*bytes)] {
-            auto sent = send_raw_spooler_job(spooler, printer, bytes);
-            return sent ? shell::Answer::success(nullptr) : shell::Answer::fail(sent.error());
-        });
+        return commands::TaskBody(
+            [&spooler, printer = std::move(*printer), bytes = std::move(*bytes)] {
+                auto sent = send_raw_spooler_job(spooler, printer, bytes);
+                return sent ? shell::Answer::success(nullptr) : shell::Answer::fail(sent.error());
+            });
     };
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

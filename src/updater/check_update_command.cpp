@@ -6,10 +6,11 @@
 
 namespace velmorant::updater {
 
-TaskCommand check_update_command(UpdateServers servers) {
+commands::TaskCommand check_update_command(UpdateServers servers) {
     auto shared = std::make_shared<const UpdateServers>(std::move(servers));
-    return [shared](const shell::CallBody&, const shell::AppHandle& app) -> Decoded<TaskBody> {
-        return TaskBody([shared, state = app.state().get<PendingUpdate>()] {
+    return [shared](const shell::CallBody&,
+                    const shell::AppHandle& app) -> commands::Decoded<commands::TaskBody> {
+        return commands::TaskBody([shared, state = app.state().get<PendingUpdate>()] {
             auto checked = check_for_update(*state, *shared);
             if (!checked) {
                 return shell::Answer::fail(checked.error());

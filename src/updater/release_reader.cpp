@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "commands/value_naming.hpp"
 #include "json/pull_reader.hpp"
+#include "json/value_naming.hpp"
 
 namespace velmorant::updater {
 
@@ -52,7 +52,7 @@ Parsed<json::Value> read_field(PullReader& reader, std::size_t field) {
         return reader.fail("invalid value: integer `" + std::to_string(value->as_signed()) +
                            "`, expected u64");
     }
-    return invalid_type(reader, name_refused_value(*value), expected);
+    return invalid_type(reader, json::name_refused_value(*value), expected);
 }
 
 std::optional<std::size_t> field_index(const std::string& key) {
@@ -146,7 +146,7 @@ Parsed<Release> read_document(PullReader& reader) {
         if (!value) {
             return Failure{value.error()};
         }
-        return invalid_type(reader, name_refused_value(*value), "struct Release");
+        return invalid_type(reader, json::name_refused_value(*value), "struct Release");
     }
     if (release) {
         if (auto end = reader.finish(); !end) {

@@ -2,7 +2,7 @@
 
 #include "commands/command_args.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 namespace {
 
 // The body of a call whose arguments are `json_text`.
@@ -130,4 +130,4 @@ TEST(ArgumentDecoding, BytesAreAnArrayOfIntegersUpTo255) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::commands

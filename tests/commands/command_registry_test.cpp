@@ -12,7 +12,7 @@
 #include "commands/command_registry.hpp"
 #include "support/headless_invoke.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 namespace {
 
 using shell::Answer;
@@ -236,4 +236,4 @@ TEST(CommandRegistry, AnExceptionAnswersTheCallAndTheProcessGoesOn) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::commands

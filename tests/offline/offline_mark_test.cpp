@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace velmorant {
+namespace velmorant::offline {
 namespace {
 
 namespace fs = std::filesystem;
@@ -286,4 +286,4 @@ TEST_F(OfflineMark, UnknownPathWithoutAnAbsoluteHome) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::offline

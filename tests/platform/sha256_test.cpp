@@ -6,7 +6,7 @@
 
 #include "updater/hex_lower.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 // The examples of FIPS 180-4, and a buffer over many blocks.
@@ -32,4 +32,4 @@ TEST(Sha256, KnownDigests) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

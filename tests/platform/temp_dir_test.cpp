@@ -12,7 +12,7 @@
 #include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -126,4 +126,4 @@ TEST_F(TemporaryFolder, FailsWhereNoFolderCanBeMade) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

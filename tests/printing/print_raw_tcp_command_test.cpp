@@ -9,7 +9,7 @@
 #include "support/headless_invoke.hpp"
 #include "support/loopback_sink.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using shell::Answer;
@@ -174,4 +174,4 @@ TEST(PrintRawTcpCommand, ConcurrentCallsAllArriveWhole) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

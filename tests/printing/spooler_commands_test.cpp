@@ -9,7 +9,7 @@
 #include "printing/spooler_commands.hpp"
 #include "support/headless_invoke.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using shell::Answer;
@@ -17,9 +17,9 @@ using testing::RecordingSpooler;
 
 // A registry whose two spooler commands use `spooler`.
 shell::InvokeHandler handler_on(RecordingSpooler& spooler) {
-    auto registry = std::make_shared<CommandRegistry>();
-    registry->add(CommandId::ListPrinters, list_printers_command(spooler));
-    registry->add(CommandId::PrintRawPrinter, print_raw_printer_command(spooler));
+    auto registry = std::make_shared<commands::CommandRegistry>();
+    registry->add(commands::CommandId::ListPrinters, list_printers_command(spooler));
+    registry->add(commands::CommandId::PrintRawPrinter, print_raw_printer_command(spooler));
     return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
 }
 
@@ -105,4 +105,4 @@ TEST(PrintRawPrinterCommand, SendsTheBytesAndAnswersNullOrTheFailure) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -264,8 +264,8 @@ TEST_F(UpdateCheckTest, AWrongByteIsAnsweredBeforeTheServerStalls) {
 // The command reads no argument, answers through the task runtime, and
 // stores into the calling application's PendingUpdate.
 TEST_F(UpdateCheckTest, TheCommandAnswersTheCheckWhateverThePayload) {
-    CommandRegistry registry;
-    registry.add(CommandId::CheckUpdate, check_update_command(servers()));
+    commands::CommandRegistry registry;
+    registry.add(commands::CommandId::CheckUpdate, check_update_command(servers()));
     shell::InvokeHandler handler = [&](shell::CommandCall& call) {
         return registry.dispatch(call);
     };

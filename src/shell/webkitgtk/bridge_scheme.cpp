@@ -10,7 +10,7 @@
 #include "shell/webkitgtk/bridge_answer.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -105,4 +105,4 @@ void serve_bridge(WebKitWebContext* context, Bridge& bridge) {
                                            on_bridge_request, &bridge, nullptr);
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -16,7 +16,7 @@
 #include "windows/roaming_folder_override.hpp"
 #include "windows/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::offline {
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,4 +135,4 @@ TEST(RoamingFolder, IsTheAccountsApplicationDataFolder) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::offline

@@ -13,7 +13,7 @@
 #include "updater/installer_file.hpp"
 #include "windows/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,4 +77,4 @@ TEST(TemporaryFolder, AFolderThatIsGoneFailsAtTheWrite) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

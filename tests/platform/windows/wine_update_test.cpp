@@ -15,7 +15,7 @@
 #include "windows/child_process.hpp"
 #include "windows/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::updater {
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,4 +98,4 @@ TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::updater
