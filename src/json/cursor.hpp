@@ -97,11 +97,11 @@ class Cursor {
     std::size_t count_items_ahead() const {
         std::size_t count = 1;
         for (const char* p = next_; p != end_; ++p) {
-            const std::uint8_t kind = kRunKinds[static_cast<unsigned char>(*p)];
-            if (kind == kNotInRun) {
+            const std::uint8_t kind = RUN_KINDS[static_cast<unsigned char>(*p)];
+            if (kind == NOT_IN_RUN) {
                 break;
             }
-            count += kind == kComma ? 1 : 0;
+            count += kind == COMMA ? 1 : 0;
         }
         return count;
     }
@@ -127,19 +127,19 @@ class Cursor {
     }
 
   private:
-    static constexpr std::size_t kChunkSize = 64 * 1024;
+    static constexpr std::size_t CHUNK_SIZE = 64 * 1024;
 
     // Digits and commas alternate at random in a run, so each character's
     // kind comes from a table: the only branch, the run's end, is foreseeable.
-    static constexpr std::uint8_t kNotInRun = 0;
-    static constexpr std::uint8_t kDigit = 1;
-    static constexpr std::uint8_t kComma = 2;
-    static constexpr std::array<std::uint8_t, 256> kRunKinds = [] {
+    static constexpr std::uint8_t NOT_IN_RUN = 0;
+    static constexpr std::uint8_t DIGIT = 1;
+    static constexpr std::uint8_t COMMA = 2;
+    static constexpr std::array<std::uint8_t, 256> RUN_KINDS = [] {
         std::array<std::uint8_t, 256> kinds{};
         for (char c = '0'; c <= '9'; ++c) {
-            kinds[static_cast<unsigned char>(c)] = kDigit;
+            kinds[static_cast<unsigned char>(c)] = DIGIT;
         }
-        kinds[','] = kComma;
+        kinds[','] = COMMA;
         return kinds;
     }();
 
@@ -162,9 +162,9 @@ class Cursor {
             return false;
         }
         if (chunk_.empty()) {
-            chunk_.resize(kChunkSize);
+            chunk_.resize(CHUNK_SIZE);
         }
-        const std::streamsize got = source_->sgetn(chunk_.data(), kChunkSize);
+        const std::streamsize got = source_->sgetn(chunk_.data(), CHUNK_SIZE);
         next_ = chunk_.data();
         end_ = next_ + (got > 0 ? got : 0);
         return got > 0;

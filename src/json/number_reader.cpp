@@ -85,12 +85,12 @@ Parsed<bool> take_number(Cursor& cursor, std::string& text) {
 // Exponent digits, capped far beyond any exponent that keeps a double finite
 // and non-zero, yet low enough to add a digit count without overflow.
 long long capped_exponent(std::string_view digits) {
-    constexpr long long kCap = 1LL << 52;
+    constexpr long long CAP = 1LL << 52;
     long long value = 0;
     for (const char digit : digits) {
         value = value * 10 + (digit - '0');
-        if (value > kCap) {
-            return kCap;
+        if (value > CAP) {
+            return CAP;
         }
     }
     return value;

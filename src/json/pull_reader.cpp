@@ -16,10 +16,9 @@ struct PullReader::Brackets {
     const char* expected_message;
 };
 
-const PullReader::Brackets PullReader::kList{']', "EOF while parsing a list",
-                                             "expected `,` or `]`"};
-const PullReader::Brackets PullReader::kObject{'}', "EOF while parsing an object",
-                                               "expected `,` or `}`"};
+const PullReader::Brackets PullReader::LIST{']', "EOF while parsing a list", "expected `,` or `]`"};
+const PullReader::Brackets PullReader::OBJECT{'}', "EOF while parsing an object",
+                                              "expected `,` or `}`"};
 
 PullReader::PullReader(std::istream& in, const ReadOptions& options)
     : cursor_(in.rdbuf()), options_(options) {}
@@ -64,7 +63,7 @@ PullReader::Parsed<bool> PullReader::open_skipped(bool object, std::vector<bool>
     if (open_objects.size() == MAX_SKIPPED_DEPTH) {
         return fail("recursion limit exceeded");
     }
-    const Brackets& brackets = object ? kObject : kList;
+    const Brackets& brackets = object ? OBJECT : LIST;
     cursor_.bump();
     const int next = peek();
     if (next == END) {
@@ -89,7 +88,7 @@ PullReader::Parsed<bool> PullReader::open_skipped(bool object, std::vector<bool>
 PullReader::Parsed<bool> PullReader::close_skipped(std::vector<bool>& open_objects) {
     while (!open_objects.empty()) {
         const bool object = open_objects.back();
-        const Brackets& brackets = object ? kObject : kList;
+        const Brackets& brackets = object ? OBJECT : LIST;
         if (Parsed<void> separator = read_separator(brackets); !separator) {
             return Failure{separator.error()};
         }
@@ -239,13 +238,13 @@ PullReader::Parsed<Value> PullReader::read_kept_object() {
 PullReader::Parsed<void> PullReader::read_array(
     const std::function<Parsed<void>(std::size_t)>& item) {
     std::size_t index = 0;
-    return read_container(kList, [&] { return item(index++); });
+    return read_container(LIST, [&] { return item(index++); });
 }
 
 PullReader::Parsed<void> PullReader::read_object(const KeyCallback& member,
                                                  const KeyCallback& key_check) {
     Keys keys;
-    return read_container(kObject, [&] { return read_member(&keys, key_check, member); });
+    return read_container(OBJECT, [&] { return read_member(&keys, key_check, member); });
 }
 
 // Reads a container whose opening bracket is peeked, calling `read_member`

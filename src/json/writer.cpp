@@ -10,7 +10,7 @@ namespace velmorant::json {
 namespace {
 
 void write_string(std::string_view text, std::string& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr char HEX[] = "0123456789abcdef";
     out.push_back('"');
     for (const char c : text) {
         switch (c) {
@@ -38,8 +38,8 @@ void write_string(std::string_view text, std::string& out) {
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     out += "\\u00";
-                    out.push_back(kHex[c >> 4]);
-                    out.push_back(kHex[c & 0xF]);
+                    out.push_back(HEX[c >> 4]);
+                    out.push_back(HEX[c & 0xF]);
                 } else {
                     out.push_back(c);
                 }

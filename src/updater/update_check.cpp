@@ -14,9 +14,9 @@ namespace velmorant::updater {
 
 namespace {
 
-const std::string kUnreachable = "Manifeste de mise à jour injoignable : ";
-const std::string kUnreadable = "Manifeste de mise à jour illisible : ";
-const std::string kInvalid = "Manifeste de mise à jour invalide.";
+const std::string UNREACHABLE = "Manifeste de mise à jour injoignable : ";
+const std::string UNREADABLE = "Manifeste de mise à jour illisible : ";
+const std::string INVALID = "Manifeste de mise à jour invalide.";
 
 Result<platform::HttpsClient> make_client(const UpdateServers& servers) {
     if (servers.client_settings) {
@@ -36,15 +36,15 @@ Result<Release> fetch_release(const UpdateServers& servers) {
     }
     auto response = client->get(url, {{"Cache-Control", "no-cache"}});
     if (!response) {
-        return fail(kUnreachable + response.error());
+        return fail(UNREACHABLE + response.error());
     }
     std::istream body(&response->body());
     auto release = read_release(body);
     if (const auto error = response->body_error()) {
-        return fail(kUnreadable + (error->timed_out ? "" : "Failed to read JSON: ") + error->text);
+        return fail(UNREADABLE + (error->timed_out ? "" : "Failed to read JSON: ") + error->text);
     }
     if (!release) {
-        return fail(kUnreadable + "Failed to read JSON: " + release.error().to_string());
+        return fail(UNREADABLE + "Failed to read JSON: " + release.error().to_string());
     }
     return std::move(*release);
 }
@@ -76,7 +76,7 @@ Result<std::optional<AvailableUpdate>> check_for_update(PendingUpdate& pending,
         return Failure{release.error()};
     }
     if (!is_valid_release(*release, servers)) {
-        return fail(kInvalid);
+        return fail(INVALID);
     }
     const VersionTriple running = *parse_version(RUNNING_VERSION);
     if (*parse_version(release->version) <= running) {

@@ -13,7 +13,7 @@ namespace windows {
 
 namespace {
 
-constexpr DWORD kChunk = 64 * 1024;
+constexpr DWORD CHUNK = 64 * 1024;
 
 const char* failure_kind(DWORD code) {
     switch (code) {
@@ -106,7 +106,7 @@ WinHttpTransfer::WinHttpTransfer(windows::Internet connection, windows::Internet
       request_(std::move(request)),
       url_(std::move(url)),
       deadline_(deadline),
-      buffer_(windows::kChunk),
+      buffer_(windows::CHUNK),
       announced_(windows::announced_length(request_.get())) {
     status_ = windows::status_of(request_.get());
     location_ = windows::location_of(request_.get());
