@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.hpp"
 #include "base/result.hpp"
 #include "json/reader.hpp"
 
@@ -66,12 +67,12 @@ class Cursor {
     // numbers. Leaves anything else untouched for the full reader, which
     // also reports the faults.
     std::optional<std::uint64_t> take_plain_integer() {
-        if (!has_peeked_ || peeked_ < '0' || peeked_ > '9') {
+        if (!has_peeked_ || !is_ascii_digit(peeked_)) {
             return std::nullopt;
         }
         std::uint64_t value = static_cast<std::uint64_t>(peeked_ - '0');
         const char* p = next_;
-        for (; p != end_ && *p >= '0' && *p <= '9'; ++p) {
+        for (; p != end_ && is_ascii_digit(*p); ++p) {
             if (value == 0 || p - next_ >= 17) {
                 return std::nullopt;
             }
@@ -110,8 +111,7 @@ class Cursor {
     // it, consumes the comma and peeks the digit, as `bump` and
     // `peek_non_space` would; the separator of a long array of numbers.
     bool take_comma_before_digit() {
-        if (has_peeked_ || end_ - next_ < 2 || next_[0] != ',' || next_[1] < '0' ||
-            next_[1] > '9') {
+        if (has_peeked_ || end_ - next_ < 2 || next_[0] != ',' || !is_ascii_digit(next_[1])) {
             return false;
         }
         peeked_ = static_cast<unsigned char>(next_[1]);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/ascii.hpp"
 #include "json/number_reader.hpp"
 #include "json/string_reader.hpp"
 
@@ -199,7 +200,7 @@ PullReader::Parsed<Value> PullReader::read_kept_array() {
     Array items;
     const Parsed<void> read = read_array([&](std::size_t) -> Parsed<void> {
         const int first = cursor_.peek();
-        if (items.empty() && first >= '0' && first <= '9') {
+        if (items.empty() && is_ascii_digit(first)) {
             items.reserve(cursor_.count_items_ahead());
         }
         if (const auto plain = cursor_.take_plain_integer()) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <limits>
 
+#include "base/ascii.hpp"
+
 namespace velmorant::updater {
 
 namespace {
@@ -12,10 +14,6 @@ constexpr std::array<std::string_view, 19> WIDE_WHITE_SPACE = {
     "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
     "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
     "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
-
-bool is_ascii_white_space(char c) {
-    return (c >= '\t' && c <= '\r') || c == ' ';
-}
 
 // The length of the white-space character at the start (or the end) of
 // `text`, 0 when there is none.
@@ -57,7 +55,7 @@ std::optional<std::uint64_t> parse_part(std::string_view part) {
     constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
     for (const char c : part) {
-        if (c < '0' || c > '9') {
+        if (!is_ascii_digit(c)) {
             return std::nullopt;
         }
         const auto digit = static_cast<std::uint64_t>(c - '0');

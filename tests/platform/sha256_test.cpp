@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "updater/hex_lower.hpp"
+#include "base/hex_digit.hpp"
 
 namespace velmorant::platform {
 namespace {
@@ -27,7 +27,7 @@ TEST(Sha256, KnownDigests) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.substr(0, 16));
-        EXPECT_EQ(updater::hex_lower(platform::sha256(c.bytes)), c.digest);
+        EXPECT_EQ(hex_lower(platform::sha256(c.bytes)), c.digest);
     }
 }
 

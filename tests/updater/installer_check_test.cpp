@@ -5,18 +5,9 @@
 #include <cctype>
 #include <optional>
 #include <string>
-#include <vector>
-
-#include "updater/hex_lower.hpp"
 
 namespace velmorant::updater {
 namespace {
-
-TEST(HexLower, TwoLowercaseDigitsPerByteInOrder) {
-    EXPECT_EQ(hex_lower({}), "");
-    const std::vector<unsigned char> bytes = {0x00, 0x0f, 0x10, 0xab, 0xcd, 0xef, 0xff};
-    EXPECT_EQ(hex_lower(bytes), "000f10abcdefff");
-}
 
 constexpr std::string_view ABC_DIGEST =
     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
