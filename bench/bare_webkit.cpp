@@ -1,17 +1,24 @@
 // The benchmark's baseline: a bare GTK + WebKitGTK program with the same web
 // process sandbox as the shell. One 1280 x 800 window, one web view, the
 // benchmark page served on the same custom scheme as the shell's local
-// origin, and a second custom scheme that answers every request with the
-// program's version, as the shell's app_version does.
+// origin, and a second custom scheme that answers a request for
+// /print_raw_tcp by reading its JSON body, taking the port and the bytes out
+// of it with a plain loop and sending the bytes to that port on 127.0.0.1,
+// and every other request with the program's version, as the shell's
+// app_version does.
 // Usage: bare_webkit <page file> <certificate file> <host it is trusted for>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/version.hpp"
+#include "minimal_sender.hpp"
+#include "plain_byte_loop.hpp"
 
 namespace {
 
@@ -39,8 +46,36 @@ void serve_page(WebKitURISchemeRequest* request, gpointer) {
     finish(request, page, "text/html", nullptr);
 }
 
-void answer_version(WebKitURISchemeRequest* request, gpointer) {
-    static const std::string answer = std::string("\"").append(velmorant::VERSION_TEXT) + "\"";
+std::string read_body(WebKitURISchemeRequest* request) {
+    std::string body;
+    GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+    if (stream == nullptr) {
+        return body;
+    }
+    char chunk[65536];
+    gsize read = 0;
+    while (g_input_stream_read_all(stream, chunk, sizeof chunk, &read, nullptr, nullptr) &&
+           read > 0) {
+        body.append(chunk, read);
+    }
+    g_object_unref(stream);
+    return body;
+}
+
+std::string print(WebKitURISchemeRequest* request) {
+    const std::string body = read_body(request);
+    const std::size_t port_at = body.find("\"port\":");
+    const int port = port_at == std::string::npos ? 0 : std::atoi(body.c_str() + port_at + 7);
+    return velmorant::bench::send_minimally(static_cast<std::uint16_t>(port),
+                                            velmorant::bench::plain_byte_loop(body))
+               ? "null"
+               : "\"not sent\"";
+}
+
+void answer_call(WebKitURISchemeRequest* request, gpointer) {
+    static const std::string version = std::string("\"").append(velmorant::VERSION_TEXT) + "\"";
+    const std::string path = webkit_uri_scheme_request_get_path(request);
+    const std::string answer = path == "/print_raw_tcp" ? print(request) : version;
     SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
     finish(request, answer, "application/json", soup_message_headers_get_one(headers, "Origin"));
 }
@@ -62,8 +97,7 @@ int main(int argc, char** argv) {
     webkit_security_manager_register_uri_scheme_as_secure(security, "velmorant");
     webkit_security_manager_register_uri_scheme_as_secure(security, "velmorant-ipc");
     webkit_web_context_register_uri_scheme(context, "velmorant", serve_page, nullptr, nullptr);
-    webkit_web_context_register_uri_scheme(context, "velmorant-ipc", answer_version, nullptr,
-                                           nullptr);
+    webkit_web_context_register_uri_scheme(context, "velmorant-ipc", answer_call, nullptr, nullptr);
     GTlsCertificate* certificate = g_tls_certificate_new_from_file(argv[2], nullptr);
     webkit_web_context_allow_tls_certificate_for_host(context, certificate, argv[3]);
 

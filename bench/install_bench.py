@@ -1,10 +1,11 @@
-"""Measures an installation's download and digest check (everything before
-the installer is written) against curl saving the same address to a file
-followed by openssl's SHA-256 of that file, both from the same loopback
+"""Measures an installation's download, digest check and file write (all that
+comes before the installer is started) by the project's road against a
+single pass (libcurl with the SHA-256 updated in its write callback, then
+the file written), both in install_download_probe, from the same loopback
 HTTPS server serving a 200 MiB installer (openssl s_server, which keeps up
-with either client where a Python server would be the slowest part).
-Prints the median wall time of each over several runs, taken in turn,
-their ratio, and the probe's peak resident memory against the installer's
+with either client where a Python server would be the slowest part). The two
+are taken in turn; prints the median wall time of each over several runs,
+their ratio, and the peak resident memory of each against the installer's
 size. Not a test: it judges nothing."""
 
 import argparse
@@ -43,11 +44,18 @@ def https_server(cert, key, folder):
         server.wait()
 
 
-def timed(commands):
+def timed(command, env):
+    """Seconds that `command` takes and the peak memory in MiB it prints. The
+    file it wrote is removed afterwards, so that each road writes into the
+    same state of the system's file cache."""
     started = time.perf_counter()
-    outputs = [subprocess.run(c, check=True, capture_output=True, text=True).stdout
-               for c in commands]
-    return time.perf_counter() - started, outputs
+    run = subprocess.run(command, capture_output=True, text=True, env=env)
+    if run.returncode != 0:
+        raise RuntimeError(f"{command[1]} failed: {run.stderr.strip()}")
+    seconds = time.perf_counter() - started
+    for written in Path(env["TMPDIR"]).glob("velmorant-*/*.exe"):
+        written.unlink()
+    return seconds, int(run.stdout) / 1024
 
 
 def main():
@@ -55,7 +63,7 @@ def main():
     parser.add_argument("--probe")
     parser.add_argument("--cert")
     parser.add_argument("--key")
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=7)
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as folder:
         site = Path(folder) / "site"
@@ -64,27 +72,27 @@ def main():
         (site / "installer.exe").write_bytes(installer)
         digest = hashlib.sha256(installer).hexdigest()
         del installer
-        saved = Path(folder) / "saved.exe"
+        # Both write into the folder that the program's temporary folder is
+        # made in, and the run leaves nothing there.
+        env = dict(os.environ, TMPDIR=folder)
+        env.pop("XDG_RUNTIME_DIR", None)
         with https_server(args.cert, args.key, site) as origin:
-            url = origin + "/installer.exe"
-            probe = [args.probe, url, args.cert, str(SIZE), digest]
-            baseline = [["curl", "-sS", "--fail", "--cacert", args.cert, "-o", str(saved), url],
-                        ["openssl", "dgst", "-sha256", str(saved)]]
-            velmorant, reference, peaks = [], [], []
+            common = [origin + "/installer.exe", args.cert, str(SIZE), digest]
+            roads = {"project": [args.probe, "project", *common],
+                     "single pass": [args.probe, "single-pass", *common]}
+            times = {name: [] for name in roads}
+            peaks = {name: [] for name in roads}
             for _ in range(args.rounds):
-                seconds, outputs = timed([probe])
-                velmorant.append(seconds)
-                peaks.append(int(outputs[0]) / 1024)
-                seconds, outputs = timed(baseline)
-                reference.append(seconds)
-                if digest not in outputs[1]:
-                    raise RuntimeError("curl saved other bytes")
-    ours, theirs = statistics.median(velmorant), statistics.median(reference)
-    print(f"median of {args.rounds} runs, 200 MiB installer over loopback HTTPS")
-    print(f"download + SHA-256 (s)      velmorant {ours:.3f}   curl + openssl {theirs:.3f}   "
-          f"ratio {ours / theirs:.2f} (goal <= 1.15)")
-    print(f"peak resident memory (MiB)  {max(peaks):.1f} for {SIZE / 2**20:.0f} MiB "
-          f"(goal <= {SIZE / 2**20 + 32:.0f})")
+                for name, command in roads.items():
+                    seconds, peak = timed(command, env)
+                    times[name].append(seconds)
+                    peaks[name].append(peak)
+    ours, single = statistics.median(times["project"]), statistics.median(times["single pass"])
+    print(f"download + SHA-256 + file write of a 200 MiB installer over loopback HTTPS, "
+          f"median of {args.rounds} runs each, in turn")
+    print(f"    project {ours:.3f} s, single pass {single:.3f} s, ratio {ours / single:.2f}")
+    print(f"    peak resident memory: project {max(peaks['project']):.1f} MiB, single pass "
+          f"{max(peaks['single pass']):.1f} MiB, for {SIZE / 2**20:.0f} MiB")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,12 @@
 """Measures the whole road of a receipt from the page: the shell under Xvfb
-prints a 64 KiB receipt by print_raw_tcp, from invoke to a loopback sink,
-COUNT times in a row; prints the median and the mean time of a call and
-judges nothing. It fails only when the road is broken: a call refused, or
-the sink not getting each receipt whole. --count 5 is the smoke run."""
+prints a 64 KiB receipt by print_raw_tcp, from the call to a loopback sink,
+COUNT times in a row, against the bare program (bare_webkit) doing the same
+with the engine's scheme handler, a plain parse of the JSON body and a socket
+send, the two taken in turn over ROUNDS runs; prints the median and the mean
+time of a call of each and their ratio. Then one receipt of LARGE_KIB
+(12 MiB by default) through the shell: the peak resident memory of its main
+process and of all its processes. Judges nothing; fails only when a road is
+broken: a call refused, or the sink not getting each receipt whole."""
 
 import argparse
 import json
@@ -14,50 +18,78 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e")
 from harness import (LoopbackServer, Program, Reply, XServer,  # noqa: E402
                      close_like_a_window_manager, private_home, wait_until)
 from print_tcp_e2e import Sink  # noqa: E402
+from process_memory import all_processes_peak_mb, peak_rss_mb  # noqa: E402
 
-RECEIPT = bytes((i * 31 + 7) & 0xFF for i in range(64 * 1024))
+
+def receipt(size):
+    return bytes((i * 31 + 7) & 0xFF for i in range(size))
 
 
-def run(args):
+def print_receipts(command, x, server_args, wm_delete, data, count):
+    """Times of `count` prints of `data` by the program, and the peaks of
+    its main process and of all its processes once every receipt arrived."""
     with Sink() as sink:
-        plan = {"port": sink.port, "count": args.count, "bytes": list(RECEIPT)}
+        plan = {"port": sink.port, "count": count, "bytes": list(data)}
         replies = {"/plan": Reply(body=json.dumps(plan).encode(),
                                   content_type="application/json",
                                   headers={"Access-Control-Allow-Origin": "*"})}
-        with XServer() as x, private_home() as home, \
-                LoopbackServer(args.port, (args.cert, args.key), None, replies) as server, \
-                Program(args.shell, x, home) as program:
+        with private_home() as home, LoopbackServer(*server_args, None, replies) as server, \
+                Program(command, x, home) as program:
             outcome = wait_until("the page's times or its error",
-                                 lambda: server.report("times") or server.report("page_error"))
+                                 lambda: server.report("times") or server.report("page_error"),
+                                 timeout=300)
             if "times" not in outcome:
                 raise RuntimeError(f"the page failed: {outcome}")
 
             def all_ended():
                 with sink.lock:
-                    return len(sink.received) >= args.count
+                    return len(sink.received) >= count
             wait_until("every receipt at the sink", all_ended)
             with sink.lock:
-                whole = sum(received == RECEIPT for received in sink.received)
-            if whole != args.count or len(sink.received) != args.count:
+                whole = sum(received == data for received in sink.received)
+            if whole != count or len(sink.received) != count:
                 raise RuntimeError(f"{whole} of {len(sink.received)} receipts arrived whole, "
-                                   f"{args.count} expected")
-            close_like_a_window_manager(args.wm_delete, x, program.window())
+                                   f"{count} expected")
+            peaks = (peak_rss_mb(program.process.pid),
+                     all_processes_peak_mb(program.process.pid))
+            close_like_a_window_manager(wm_delete, x, program.window())
             program.exit_code()
-    return outcome["times"]
+    return outcome["times"], peaks
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--shell", required=True)
+    parser.add_argument("--bare", nargs=2, metavar=("PROGRAM", "PAGE"), required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--cert", required=True)
     parser.add_argument("--key", required=True)
     parser.add_argument("--wm-delete", required=True)
     parser.add_argument("--count", type=int, default=200)
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--large-kib", type=int, default=12 * 1024)
     args = parser.parse_args()
-    times = run(args)
-    print(f"(c) a 64 KiB receipt by print_raw_tcp from invoke to the sink, {args.count} calls")
-    print(f"    median {statistics.median(times):.2f} ms, mean {statistics.mean(times):.2f} ms")
+    server_args = (args.port, (args.cert, args.key))
+    programs = {"velmorant": [args.shell],
+                "bare": [args.bare[0], args.bare[1], args.cert, "127.0.0.1"]}
+    small = receipt(64 * 1024)
+    times = {name: [] for name in programs}
+    with XServer() as x:
+        for _ in range(args.rounds):
+            for name, command in programs.items():
+                times[name] += print_receipts(command, x, server_args, args.wm_delete, small,
+                                              args.count)[0]
+        _, (main_peak, all_peak) = print_receipts(programs["velmorant"], x, server_args,
+                                                  args.wm_delete, receipt(args.large_kib * 1024), 1)
+    ours, bare = times["velmorant"], times["bare"]
+    print(f"a 64 KiB receipt from the call to the sink, {args.count} calls in each of "
+          f"{args.rounds} runs of each program, in turn")
+    for name, values in (("velmorant", ours), ("bare", bare)):
+        print(f"    {name:9} median {statistics.median(values):.2f} ms, "
+              f"mean {statistics.mean(values):.2f} ms")
+    print(f"    ratio of the means {statistics.mean(ours) / statistics.mean(bare):.2f}")
+    print(f"a {args.large_kib} KiB receipt through the shell, every byte at the sink")
+    print(f"    peak RSS of the main process {main_peak:.1f} MB, of all processes {all_peak:.1f} MB")
 
 
 if __name__ == "__main__":

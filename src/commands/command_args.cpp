@@ -46,23 +46,26 @@ Failure<Refusal> ArgumentReader::missing(std::string_view key) const {
     return refuse(key, "command " + command_ + " missing required key " + std::string(key));
 }
 
-const Result<shell::Payload>& ArgumentReader::payload() const {
-    if (!payload_) {
-        payload_.emplace(body_.read());
-    }
-    return *payload_;
-}
-
-Decoded<const json::Value*> ArgumentReader::lookup(std::string_view key) const {
-    const Result<shell::Payload>& read = payload();
-    if (!read) {
-        return Failure{Refusal{read.error()}};
-    }
-    if (std::holds_alternative<shell::RawBytes>(*read)) {
+Decoded<ArgumentBody*> ArgumentReader::arguments(std::string_view key) const {
+    if (body_.content_type == shell::BYTES_CONTENT_TYPE) {
         return refuse(key, "command " + command_ + " expected a value for key " + std::string(key) +
                                " but the IPC call used a bytes payload");
     }
-    return std::get<json::Value>(*read).find(key);
+    if (!read_) {
+        read_.emplace(read_argument_body(body_, byte_key_));
+    }
+    if (!*read_) {
+        return Failure{Refusal{read_->error()}};
+    }
+    return &**read_;
+}
+
+Decoded<const json::Value*> ArgumentReader::lookup(std::string_view key) const {
+    auto read = arguments(key);
+    if (!read) {
+        return Failure{read.error()};
+    }
+    return (*read)->value.find(key);
 }
 
 Decoded<const json::Value*> ArgumentReader::required(std::string_view key) const {
@@ -115,24 +118,22 @@ Decoded<std::optional<std::uint16_t>> ArgumentReader::optional_port(std::string_
     return std::optional<std::uint16_t>{static_cast<std::uint16_t>(value->as_unsigned())};
 }
 
-Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes(std::string_view key) const {
-    auto found = required(key);
-    if (!found) {
-        return Failure{found.error()};
+Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes() {
+    auto read = arguments(byte_key_);
+    if (!read) {
+        return Failure{read.error()};
     }
-    const json::Value* value = *found;
-    if (!value->is_array()) {
-        return refuse(key, invalid_type(*value, "a sequence"));
+    std::optional<ByteMember>& member = (*read)->byte_member;
+    if (!member) {
+        return missing(byte_key_);
     }
-    std::vector<std::uint8_t> data;
-    data.reserve(value->as_array().size());
-    for (const json::Value& element : value->as_array()) {
-        if (!element.is_unsigned() || element.as_unsigned() > 255) {
-            return refuse(key, byte_refusal(element));
-        }
-        data.push_back(static_cast<std::uint8_t>(element.as_unsigned()));
+    if (const auto* not_array = std::get_if<NotAnArray>(&*member)) {
+        return refuse(byte_key_, invalid_type(not_array->value, "a sequence"));
     }
-    return data;
+    if (const auto* not_byte = std::get_if<NotAByte>(&*member)) {
+        return refuse(byte_key_, byte_refusal(not_byte->element));
+    }
+    return std::move(std::get<std::vector<std::uint8_t>>(*member));
 }
 
 }  // namespace velmorant::commands

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "commands/argument_body.hpp"
 #include "shell/call.hpp"
 
 namespace velmorant::commands {
@@ -27,27 +28,35 @@ using Decoded = Result<T, Refusal>;
 // JSON refuses the first key with the reader's text.
 class ArgumentReader {
   public:
-    ArgumentReader(std::string_view command, const shell::CallBody& body)
-        : command_(command), body_(body) {}
+    // `byte_key`, when given, names the command's raw byte argument: its
+    // value is decoded into bytes as the body is read, and `bytes` hands
+    // them over.
+    ArgumentReader(std::string_view command, const shell::CallBody& body,
+                   std::string_view byte_key = {})
+        : command_(command), byte_key_(byte_key), body_(body) {}
 
     Decoded<bool> boolean(std::string_view key) const;
     Decoded<std::string> text(std::string_view key) const;
     Decoded<std::optional<std::uint16_t>> optional_port(std::string_view key) const;
-    Decoded<std::vector<std::uint8_t>> bytes(std::string_view key) const;
+    // The raw byte argument named at construction, moved out: read it once.
+    Decoded<std::vector<std::uint8_t>> bytes();
 
   private:
-    // The value under `key`, null when it is absent, or the refusal of a
-    // bytes payload.
+    // The body read, or the refusal of `key` for a bytes payload or a body
+    // that is not JSON.
+    Decoded<ArgumentBody*> arguments(std::string_view key) const;
+    // The value under `key`, null when it is absent, or the refusal of the
+    // body.
     Decoded<const json::Value*> lookup(std::string_view key) const;
     // The same, with an absent key refused as missing.
     Decoded<const json::Value*> required(std::string_view key) const;
     Failure<Refusal> refuse(std::string_view key, const std::string& reason) const;
     Failure<Refusal> missing(std::string_view key) const;
-    const Result<shell::Payload>& payload() const;
 
     std::string command_;
+    std::string byte_key_;
     const shell::CallBody& body_;
-    mutable std::optional<Result<shell::Payload>> payload_;
+    mutable std::optional<Result<ArgumentBody>> read_;
 };
 
 }  // namespace velmorant::commands

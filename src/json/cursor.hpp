@@ -91,6 +91,32 @@ class Cursor {
         return value;
     }
 
+    // With the first digit of a number peeked, in text held in memory: takes
+    // the run of integers from 0 to 255, each written as the full number
+    // reader accepts it, separated by single commas, into `bytes`, and leaves
+    // the cursor as that reader would after the run's last integer. Stops
+    // before a comma whose next item is anything else, and takes nothing
+    // when the peeked number is no such integer. Whether anything was taken.
+    bool take_byte_run(std::vector<std::uint8_t>& bytes) {
+        if (source_ != nullptr || !has_peeked_ || !is_ascii_digit(peeked_)) {
+            return false;
+        }
+        const char* const start = next_ - 1;
+        const char* const run_end = scan_byte_run(start, end_, bytes);
+        if (run_end == start) {
+            return false;
+        }
+        column_ += static_cast<std::size_t>(run_end - next_);
+        next_ = run_end;
+        has_peeked_ = false;
+        peek();
+        return true;
+    }
+
+    // The characters left in the text at hand after the peeked one: an array
+    // that starts here holds at most half as many items, plus one.
+    std::size_t chars_ahead() const { return static_cast<std::size_t>(end_ - next_); }
+
     // One more than the commas in the run of digits and commas that follows
     // the peeked character in the text at hand. A valid array whose peeked
     // item starts such a run holds at least that many items, and the count
@@ -142,6 +168,60 @@ class Cursor {
         kinds[','] = COMMA;
         return kinds;
     }();
+
+    // Takes the run that starts at `item` (a digit) into `bytes`, gathered a
+    // block at a time in a buffer of its own, which nothing else can alias:
+    // where the run's last integer ends, `item` when there is none.
+    static const char* scan_byte_run(const char* item, const char* end,
+                                     std::vector<std::uint8_t>& bytes) {
+        std::array<std::uint8_t, 4096> block;
+        std::size_t filled = 0;
+        const char* run_end = item;
+        for (;;) {
+            unsigned value = 0;
+            const char* after = byte_item_end(item, end, value);
+            if (after == nullptr) {
+                break;
+            }
+            block[filled++] = static_cast<std::uint8_t>(value);
+            if (filled == block.size()) {
+                bytes.insert(bytes.end(), block.begin(), block.end());
+                filled = 0;
+            }
+            run_end = after;
+            if (end - after < 2 || after[0] != ',' || !is_ascii_digit(after[1])) {
+                break;
+            }
+            item = after + 1;
+        }
+        bytes.insert(bytes.end(), block.begin(), block.begin() + filled);
+        return run_end;
+    }
+
+    // Where the integer from 0 to 255 that starts at `item` (a digit) ends,
+    // with its `value`; null when no such integer starts there: more than
+    // three digits, a leading zero, a value above 255, or a fraction or an
+    // exponent after it.
+    static const char* byte_item_end(const char* item, const char* end, unsigned& value) {
+        value = static_cast<unsigned>(*item - '0');
+        const char* p = item + 1;
+        if (p != end && is_ascii_digit(*p)) {
+            if (value == 0) {
+                return nullptr;
+            }
+            value = value * 10 + static_cast<unsigned>(*p++ - '0');
+            if (p != end && is_ascii_digit(*p)) {
+                value = value * 10 + static_cast<unsigned>(*p++ - '0');
+                if (value > 255 || (p != end && is_ascii_digit(*p))) {
+                    return nullptr;
+                }
+            }
+        }
+        if (p != end && (*p == '.' || *p == 'e' || *p == 'E')) {
+            return nullptr;
+        }
+        return p;
+    }
 
     int pull() {
         if (next_ == end_ && !refill()) {

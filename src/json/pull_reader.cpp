@@ -220,6 +220,34 @@ PullReader::Parsed<Value> PullReader::read_kept_array() {
     return Value(std::move(items));
 }
 
+PullReader::Parsed<std::optional<Value>> PullReader::read_byte_array(
+    std::vector<std::uint8_t>& bytes) {
+    std::optional<Value> refused;
+    bytes.reserve(cursor_.chars_ahead() / 2 + 1);
+    const Parsed<void> read = read_container(LIST, [&]() -> Parsed<void> {
+        if (refused) {
+            return skip_value();
+        }
+        if (cursor_.take_byte_run(bytes)) {
+            return {};
+        }
+        Parsed<Value> item = read_value();
+        if (!item) {
+            return Failure{item.error()};
+        }
+        if (item->is_unsigned() && item->as_unsigned() <= 255) {
+            bytes.push_back(static_cast<std::uint8_t>(item->as_unsigned()));
+        } else {
+            refused = std::move(*item);
+        }
+        return {};
+    });
+    if (!read) {
+        return Failure{read.error()};
+    }
+    return refused;
+}
+
 PullReader::Parsed<Value> PullReader::read_kept_object() {
     Object members;
     const Parsed<void> read = read_object([&](const std::string& key) -> Parsed<void> {

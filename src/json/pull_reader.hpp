@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -47,6 +49,11 @@ class PullReader {
     // The array that comes next ('[' peeked): `item` is called with each
     // item's index, the item next, and must read it.
     Parsed<void> read_array(const std::function<Parsed<void>(std::size_t)>& item);
+    // The array that comes next ('[' peeked), read as bytes: while its items
+    // are integers from 0 to 255 they go straight into `bytes`, without a
+    // Value each. The first item that is not one is returned whole, and the
+    // items after it are checked and dropped; nothing when every item is one.
+    Parsed<std::optional<Value>> read_byte_array(std::vector<std::uint8_t>& bytes);
     // Once the document's value is read: only white space may follow.
     Parsed<void> finish();
 

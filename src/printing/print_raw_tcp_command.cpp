@@ -8,7 +8,7 @@ namespace velmorant::printing {
 commands::Decoded<commands::TaskBody> print_raw_tcp_command(const shell::CallBody& body,
                                                             const shell::AppHandle&) {
     commands::ArgumentReader arguments(commands::command_name(commands::CommandId::PrintRawTcp),
-                                       body);
+                                       body, "bytes");
     auto host = arguments.text("host");
     if (!host) {
         return Failure{host.error()};
@@ -17,7 +17,7 @@ commands::Decoded<commands::TaskBody> print_raw_tcp_command(const shell::CallBod
     if (!port) {
         return Failure{port.error()};
     }
-    auto data = arguments.bytes("bytes");
+    auto data = arguments.bytes();
     if (!data) {
         return Failure{data.error()};
     }

@@ -36,12 +36,12 @@ commands::TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
     return [&spooler](const shell::CallBody& body,
                       const shell::AppHandle&) -> commands::Decoded<commands::TaskBody> {
         commands::ArgumentReader arguments(
-            commands::command_name(commands::CommandId::PrintRawPrinter), body);
+            commands::command_name(commands::CommandId::PrintRawPrinter), body, "bytes");
         auto printer = arguments.text("printer");
         if (!printer) {
             return Failure{printer.error()};
         }
-        auto bytes = arguments.bytes("bytes");
+        auto bytes = arguments.bytes();
         if (!bytes) {
             return Failure{bytes.error()};
         }

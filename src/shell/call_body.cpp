@@ -23,9 +23,13 @@ Result<Payload> CallBody::read() const {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto read = json::read(text);
     if (!read) {
-        return fail("invalid JSON arguments: " + read.error().to_string());
+        return fail(unreadable_arguments(read.error()));
     }
     return Payload(*std::move(read));
+}
+
+std::string unreadable_arguments(const json::ReadError& error) {
+    return "invalid JSON arguments: " + error.to_string();
 }
 
 }  // namespace velmorant::shell

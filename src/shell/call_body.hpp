@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "json/reader.hpp"
 #include "shell/payload.hpp"
 
 namespace velmorant::shell {
@@ -23,5 +24,9 @@ struct CallBody {
     // JSON. An empty JSON body stands for no arguments, an empty object.
     Result<Payload> read() const;
 };
+
+// "invalid JSON arguments: {}", the failure that answers a body which is
+// not JSON, with where reading stopped.
+std::string unreadable_arguments(const json::ReadError& error);
 
 }  // namespace velmorant::shell

@@ -120,7 +120,7 @@ TEST(ArgumentDecoding, BytesAreAnArrayOfIntegersUpTo255) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.payload);
         auto payload = args(c.payload);
-        auto decoded = ArgumentReader("print_raw_printer", payload).bytes("bytes");
+        auto decoded = ArgumentReader("print_raw_printer", payload, "bytes").bytes();
         if (c.refusal.empty()) {
             EXPECT_EQ(*decoded, c.bytes);
         } else {
