@@ -1,25 +1,13 @@
 #include "commands/task_command.hpp"
 
-#include <exception>
 #include <memory>
 
+#include "commands/escaped_failure.hpp"
 #include "runtime/task_runtime.hpp"
 
 namespace velmorant::commands {
 
 namespace {
-
-// The failure text of the exception being handled, for the call of `command`.
-std::string escaped_failure(const std::string& command) {
-    std::string head = "command " + command + " failed: ";
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return head + error.what();
-    } catch (...) {
-        return head + "unknown error";
-    }
-}
 
 // The body to run, or the answer that ends the call before it.
 Result<TaskBody, shell::Answer> prepare(const TaskCommand& command,

@@ -118,17 +118,21 @@ class Cursor {
     std::size_t chars_ahead() const { return static_cast<std::size_t>(end_ - next_); }
 
     // One more than the commas in the run of digits and commas that follows
-    // the peeked character in the text at hand. A valid array whose peeked
-    // item starts such a run holds at least that many items, and the count
-    // never passes half the run's length plus one: a capacity safe to reserve.
+    // the peeked character in the text at hand, where each comma comes
+    // between digits; a second comma in a row ends the run. A valid array
+    // whose peeked item starts such a run holds at least that many items, so
+    // the count is a capacity safe to reserve however the text goes on.
     std::size_t count_items_ahead() const {
         std::size_t count = 1;
+        std::uint8_t previous = DIGIT;
         for (const char* p = next_; p != end_; ++p) {
             const std::uint8_t kind = RUN_KINDS[static_cast<unsigned char>(*p)];
-            if (kind == NOT_IN_RUN) {
+            // Both kinds are commas only when `kind & previous` is a comma.
+            if (kind == NOT_IN_RUN || (kind & previous) == COMMA) {
                 break;
             }
             count += kind == COMMA ? 1 : 0;
+            previous = kind;
         }
         return count;
     }

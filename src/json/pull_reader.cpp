@@ -226,7 +226,10 @@ PullReader::Parsed<std::optional<Value>> PullReader::read_byte_array(
     bytes.reserve(cursor_.chars_ahead() / 2 + 1);
     const Parsed<void> read = read_container(LIST, [&]() -> Parsed<void> {
         if (refused) {
-            return skip_value();
+            // Read as a kept value is, so that a fault after the refused
+            // item is told as reading the whole body tells it.
+            Parsed<Value> dropped = read_value();
+            return dropped ? Parsed<void>{} : Parsed<void>{Failure{dropped.error()}};
         }
         if (cursor_.take_byte_run(bytes)) {
             return {};

@@ -52,7 +52,8 @@ class PullReader {
     // The array that comes next ('[' peeked), read as bytes: while its items
     // are integers from 0 to 255 they go straight into `bytes`, without a
     // Value each. The first item that is not one is returned whole, and the
-    // items after it are checked and dropped; nothing when every item is one.
+    // items after it are read by the kept values' rules and dropped; nothing
+    // when every item is one.
     Parsed<std::optional<Value>> read_byte_array(std::vector<std::uint8_t>& bytes);
     // Once the document's value is read: only white space may follow.
     Parsed<void> finish();

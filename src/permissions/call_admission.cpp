@@ -62,7 +62,7 @@ AdmissionOutcome admit_call(const GuardedAuthority& authority, std::string_view 
     const bool plugin = call.name.starts_with(PLUGIN_PREFIX);
     if (!plugin && std::holds_alternative<LocalCall>(origin) && !found.app_manifest_declared) {
         return admission::ToRegistry{
-            std::move(found.entries).value_or(std::vector<PermissionEntry>{})};
+            std::move(found.entries).value_or(std::vector<PermissionEntry>{}), true};
     }
     if (!found.entries && call.name != CHANNEL_FETCH_KEY) {
         return admission::Refused{acl_refusal(call.name)};
@@ -72,7 +72,7 @@ AdmissionOutcome admit_call(const GuardedAuthority& authority, std::string_view 
     if (plugin) {
         return to_group(call.name, std::move(entries));
     }
-    return admission::ToRegistry{std::move(entries)};
+    return admission::ToRegistry{std::move(entries), std::holds_alternative<LocalCall>(origin)};
 }
 
 }  // namespace velmorant::permissions

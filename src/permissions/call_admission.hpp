@@ -31,9 +31,11 @@ struct Dropped {};
 struct Refused {
     std::string text;
 };
-// Handed to the command registry, with the entries that admitted it.
+// Handed to the command registry, with the entries that admitted it; the
+// calls of the shell's local origin skip the table.
 struct ToRegistry {
     std::vector<PermissionEntry> entries;
+    bool local_page = false;
 };
 // Handed to one of the shell's built-in groups as one of its operations.
 struct ToGroup {

@@ -13,8 +13,9 @@ shell::CallVerdict PermissionGate::admit(const shell::IncomingCall& call) const 
         return shell::verdict::Answered{
             answer_builtin_operation(group->group, group->operation, identity_)};
     }
-    if (std::holds_alternative<admission::ToRegistry>(outcome)) {
-        return shell::verdict::ToHandler{};
+    if (const auto* registry = std::get_if<admission::ToRegistry>(&outcome)) {
+        return shell::verdict::ToHandler{registry->local_page ? shell::CallingPage::Local
+                                                              : shell::CallingPage::Remote};
     }
     return shell::verdict::Dropped{};
 }

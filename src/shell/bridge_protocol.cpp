@@ -9,6 +9,16 @@ std::string command_name_from_header(std::string_view value) {
     return url::percent_decode(value);
 }
 
+namespace {
+
+void allow_origin(BridgeResponse& response, std::string_view origin) {
+    if (!origin.empty()) {
+        response.headers.emplace_back("Access-Control-Allow-Origin", origin);
+    }
+}
+
+}  // namespace
+
 BridgeResponse encode_answer(const Answer& answer, std::string_view origin) {
     BridgeResponse response;
     if (answer.ok) {
@@ -19,9 +29,13 @@ BridgeResponse encode_answer(const Answer& answer, std::string_view origin) {
         response.content_type = "text/plain; charset=utf-8";
         response.body = answer.failure;
     }
-    if (!origin.empty()) {
-        response.headers.emplace_back("Access-Control-Allow-Origin", origin);
-    }
+    allow_origin(response, origin);
+    return response;
+}
+
+BridgeResponse dropped_answer(std::string_view origin) {
+    BridgeResponse response{DROPPED_STATUS, "text/plain; charset=utf-8", {}, {}};
+    allow_origin(response, origin);
     return response;
 }
 

@@ -29,9 +29,17 @@ struct BridgeResponse {
     std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// The status of the answer to a dropped call, which no other answer has: the
+// bridge script leaves the page's promise of such a call unsettled.
+inline constexpr int DROPPED_STATUS = 403;
+
 // The HTTP form of an answer: 200 with the JSON value, or 400 with the
 // failure text. The calling origin is named in Access-Control-Allow-Origin
 // so that its page may read the answer; no origin, no such header.
 BridgeResponse encode_answer(const Answer& answer, std::string_view origin);
+
+// The answer that finishes a dropped call at once: the dropped status and an
+// empty body, readable by the calling origin's bridge script.
+BridgeResponse dropped_answer(std::string_view origin);
 
 }  // namespace velmorant::shell

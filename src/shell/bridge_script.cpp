@@ -37,6 +37,10 @@ constexpr std::string_view INVOKE = R"js(
     } catch (error) {
       throw String(error?.message ?? error);
     }
+    if (response.status === droppedStatus) {
+      // The shell dropped the call: it is never answered.
+      return new Promise(() => {});
+    }
     const text = await response.text();
     if (response.ok) {
       return JSON.parse(text);
@@ -56,7 +60,9 @@ std::string constant(std::string_view name, std::string_view value) {
 std::string bridge_script(std::string_view invoke_key) {
     return "(() => {\n" + constant("key", invoke_key) + constant("keyHeader", INVOKE_KEY_HEADER) +
            constant("commandHeader", COMMAND_HEADER) + constant("endpoint", IPC_ENDPOINT) +
-           constant("bytesType", BYTES_CONTENT_TYPE) + std::string(INVOKE);
+           constant("bytesType", BYTES_CONTENT_TYPE) +
+           "  const droppedStatus = " + std::to_string(DROPPED_STATUS) + ";\n" +
+           std::string(INVOKE);
 }
 
 }  // namespace velmorant::shell

@@ -9,7 +9,8 @@ namespace velmorant::shell {
 // `window.velmorant.invoke(name, args)`: `args` is an optional JSON value
 // (an object of named arguments) or raw bytes (an ArrayBuffer or a view of
 // one); the promise resolves with the JSON answer or rejects with the failure
-// text itself. Every call carries `invoke_key`.
+// text itself, and never settles for a call that the shell dropped. Every
+// call carries `invoke_key`.
 std::string bridge_script(std::string_view invoke_key);
 
 }  // namespace velmorant::shell

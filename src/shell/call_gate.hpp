@@ -19,14 +19,17 @@ struct IncomingCall {
 };
 
 namespace verdict {
-// No answer at all.
+// No answer for the page: the shell finishes the request with the bridge's
+// dropped answer at once, so that nothing of it is held.
 struct Dropped {};
 // Answered before any handler sees the name.
 struct Answered {
     Answer answer;
 };
-// Handed to the program's invoke handler.
-struct ToHandler {};
+// Handed to the program's invoke handler, as a call of `page`.
+struct ToHandler {
+    CallingPage page = CallingPage::Local;
+};
 }  // namespace verdict
 
 using CallVerdict = std::variant<verdict::Dropped, verdict::Answered, verdict::ToHandler>;

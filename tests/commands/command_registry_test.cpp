@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
 #include "app/program_commands.hpp"
 #include "commands/command_registry.hpp"
+#include "printing/print_raw_tcp_command.hpp"
 #include "support/headless_invoke.hpp"
 
 namespace velmorant::commands {
@@ -181,6 +188,13 @@ shell::InvokeHandler handler_running(TaskCommand command) {
     return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
 }
 
+// A registry whose app_version runs `command` in place.
+shell::InvokeHandler handler_running(InPlaceCommand command) {
+    auto registry = std::make_shared<CommandRegistry>();
+    registry->add(CommandId::AppVersion, std::move(command));
+    return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
+}
+
 // A task that takes no arguments answers whatever the body; one that reads
 // them is refused with the reader's text, on its worker thread.
 TEST(CommandRegistry, TaskReadsThePayloadOnlyWhenItReadsItsArguments) {
@@ -230,9 +244,77 @@ TEST(CommandRegistry, AnExceptionAnswersTheCallAndTheProcessGoesOn) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(*answer, Answer::fail(text));
     }
+    const std::pair<const char*, InPlaceCommand> in_place[] = {
+        {"command app_version failed: std::bad_alloc",
+         [](const shell::CommandCall&) -> Answer { throw std::bad_alloc(); }},
+        {"command app_version failed: unknown error",
+         [](const shell::CommandCall&) -> Answer { throw 42; }},
+    };
+    for (const auto& [text, command] : in_place) {
+        SCOPED_TRACE(text);
+        auto answer = invoke(handler_running(command), "app_version");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, Answer::fail(text));
+    }
     auto after = invoke(dispatch_command, "app_version");
     ASSERT_TRUE(after);
     EXPECT_EQ(*after, Answer::success("0.3.0"));
+}
+
+// The address space this process holds now, in bytes.
+rlim_t address_space_now() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Commas without values between them reserve nothing: with room for the body
+// a few times over, but not for 16 bytes per comma, set_offline_ready (in
+// place, through the registry) and the decoding of a print_raw_tcp task both
+// refuse such a body, and the process goes on. Each runs in a child process
+// of its own, whose address space is capped.
+TEST(CommandRegistry, BareCommasAreRefusedUnderACappedAddressSpace) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than any cap allows";
+#endif
+    constexpr std::size_t COMMAS = 100'000'000;
+    using Run = std::function<std::optional<Answer>(shell::CallBody)>;
+    const std::pair<std::string, Run> calls[] = {
+        {R"({"ready":[1)",
+         [](shell::CallBody body) {
+             return invoke(dispatch_command, "set_offline_ready", std::move(body));
+         }},
+        {R"({"host":"127.0.0.1","bytes":[1)",
+         [](shell::CallBody body) -> std::optional<Answer> {
+             auto decoded = printing::print_raw_tcp_command(body, {});
+             return decoded ? Answer::success(nullptr) : Answer::fail(decoded.error().text);
+         }},
+    };
+    for (const auto& [head, run] : calls) {
+        SCOPED_TRACE(head);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            shell::CallBody body{"application/json", {}};
+            body.bytes.reserve(head.size() + COMMAS + 2);
+            body.bytes.assign(head.begin(), head.end());
+            body.bytes.resize(head.size() + COMMAS, ',');
+            body.bytes.push_back(']');
+            body.bytes.push_back('}');
+            const rlim_t cap = address_space_now() + (rlim_t{1} << 30);
+            const rlimit limit{cap, cap};
+            setrlimit(RLIMIT_AS, &limit);
+            auto answer = run(std::move(body));
+            const bool refused = answer && !answer->ok &&
+                                 answer->failure.starts_with("invalid JSON arguments: expected");
+            std::_Exit(refused ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
 }
 
 }  // namespace

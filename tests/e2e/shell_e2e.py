@@ -119,7 +119,7 @@ def test_bridge(args, checks):
                                             for name in (".", "..", "a/../app_version")]}),
                 ("unreadable_payload", {"resolved": "0.3.0"}),
                 ("plugin", {"rejected": NOT_AVAILABLE.format("plugin:window|title")}),
-                ("wrong_key", {"pending": True}),
+                ("wrong_key", {"resolved": [403, ""]}),
             ]:
                 checks.equal(check, server.wait_for(check), expected)
             for check, scheme, origin, expected in [

@@ -319,6 +319,21 @@ TEST(JsonReader, ReadsIntegersThatStraddleAStreamChunk) {
 // 20 MB rather than 50: under the sanitizers of the unoptimised test build a
 // larger array takes too long to read, and the size does not change what is
 // checked.
+// The capacity taken ahead of an array counts only commas between values;
+// a run of bare commas is refused like any other fault.
+TEST(JsonReader, ArraysOfNumbersWithCommasOutOfPlace) {
+    const auto u = [](std::uint64_t n) { return Value(n); };
+    expect_values({
+        {"[1,2,3]", Array{u(1), u(2), u(3)}},
+        {"[12,3, 4,-5,6.5]", Array{u(12), u(3), u(4), Value(std::int64_t{-5}), Value(6.5)}},
+    });
+    expect_errors({
+        {"[1,,2]", "expected value at line 1 column 4"},
+        {"[1,2,,,,,,,,]", "expected value at line 1 column 6"},
+        {"[1" + repeat(",", 1000) + "]", "expected value at line 1 column 4"},
+    });
+}
+
 TEST(JsonReader, ReadsATwentyMegabyteArray) {
     constexpr std::size_t BLOCK = 1000;
     std::string block;

@@ -156,6 +156,23 @@ TEST_F(OfflineMark, SettingWritesExactlyOneByteAndReplacesOldContent) {
     EXPECT_EQ(entry_names(data_folder_), std::vector<std::string>{"offline-ready"});
 }
 
+TEST_F(OfflineMark, WritingRemovesTemporariesLeftByAnEndedRun) {
+    EXPECT_EQ(is_ready(), Answer::success(false));
+    for (const char* left : {".offline-ready.a1B2c3", ".offline-ready.4242-7"}) {
+        write_file(data_folder_ / left, "1");
+    }
+    write_file(data_folder_ / "offline-ready.keep", "other");
+    fs::create_directory(data_folder_ / ".offline-ready.folder");
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready);
+        write_file(data_folder_ / ".offline-ready.Zz9Yy8", "1");
+        EXPECT_EQ(set_ready(ready), NULL_ANSWER);
+        auto names = entry_names(data_folder_);
+        std::erase(names, "offline-ready");
+        EXPECT_EQ(names, (std::vector<std::string>{".offline-ready.folder", "offline-ready.keep"}));
+    }
+}
+
 TEST_F(OfflineMark, ANewRunOfTheProgramSeesTheMark) {
     EXPECT_EQ(probe_in_new_process(), PROBE_SEES_NONE);
     ASSERT_EQ(set_ready(true), NULL_ANSWER);

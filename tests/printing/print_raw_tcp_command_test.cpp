@@ -5,6 +5,7 @@
 
 #include "app/program_commands.hpp"
 #include "json/reader.hpp"
+#include "printing/print_raw_tcp_command.hpp"
 #include "printing/raw_tcp.hpp"
 #include "support/headless_invoke.hpp"
 #include "support/loopback_sink.hpp"
@@ -75,6 +76,47 @@ TEST(PrintRawTcpCommand, DecodesHostThenPortThenBytesAndStopsAtTheFirstRefusal) 
     EXPECT_EQ(raw, Answer::fail("invalid args `host` for command `print_raw_tcp`: command "
                                 "print_raw_tcp expected a value for key host but the IPC call "
                                 "used a bytes payload"));
+}
+
+// A page of another origin than the shell's own (the application host's) is
+// refused every port but the printing ones, the default 9100 included, before
+// anything is sent; the shell's own pages keep every port. Bodies are decoded
+// only, not run.
+TEST(PrintRawTcpCommand, PagesOfTheApplicationHostPrintOnThePrintingPortsOnly) {
+    const auto hosted = shell::AppHandle().called_from(shell::CallingPage::Remote);
+    const auto own = shell::AppHandle().called_from(shell::CallingPage::Local);
+    const std::string refused =
+        "Port d'imprimante {} refusé : une page du site n'imprime que sur les ports 9100 à 9109";
+    struct Case {
+        std::string_view port;
+        std::optional<std::string_view> refused_port;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {R"(,"port":null)", std::nullopt},
+        {R"(,"port":9100)", std::nullopt},
+        {R"(,"port":9109)", std::nullopt},
+        {R"(,"port":9099)", "9099"},
+        {R"(,"port":9110)", "9110"},
+        {R"(,"port":80)", "80"},
+        {R"(,"port":0)", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        const std::string text =
+            R"({"host":"127.0.0.1")" + std::string(c.port) + R"(,"bytes":[27,64]})";
+        const shell::CallBody body{"application/json", {text.begin(), text.end()}};
+        auto from_host = print_raw_tcp_command(body, hosted);
+        if (c.refused_port) {
+            ASSERT_FALSE(from_host);
+            std::string expected = refused;
+            expected.replace(expected.find("{}"), 2, *c.refused_port);
+            EXPECT_EQ(from_host.error().text, expected);
+        } else {
+            EXPECT_TRUE(from_host);
+        }
+        EXPECT_TRUE(print_raw_tcp_command(body, own));
+    }
 }
 
 TEST(PrintRawTcpCommand, SendsTheBytesAndAnswersNull) {

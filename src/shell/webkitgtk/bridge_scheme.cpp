@@ -7,6 +7,7 @@
 
 #include "shell/bridge_protocol.hpp"
 #include "shell/invoke.hpp"
+#include "shell/webkitgtk/body_reader.hpp"
 #include "shell/webkitgtk/bridge_answer.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
@@ -24,45 +25,31 @@ std::optional<std::string_view> header(WebKitURISchemeRequest* request, std::str
     return value;
 }
 
-// The body arrives whole in memory, so reading it does not block. A read that
-// fails gives the engine's message instead of a body cut short.
-Result<std::vector<std::uint8_t>> read_body(WebKitURISchemeRequest* request) {
-    std::vector<std::uint8_t> body;
-    GObjectRef<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
-    if (!stream) {
-        return body;
-    }
-    std::uint8_t chunk[16384];
-    gsize read = 0;
-    GError* error = nullptr;
-    while (g_input_stream_read_all(stream.get(), chunk, sizeof chunk, &read, nullptr, &error) &&
-           read > 0) {
-        body.insert(body.end(), chunk, chunk + read);
-    }
-    if (error) {
-        std::string message = std::string("the call's body cannot be read: ") + error->message;
-        g_error_free(error);
-        return fail(message);
-    }
-    return body;
-}
-
 void answer_now(WebKitURISchemeRequest* request, const shell::Answer& answer,
                 std::string_view origin) {
     finish_request(request, encode_answer(answer, std::string(origin)));
 }
 
-void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name,
-             std::string origin) {
-    auto body = read_body(request);
-    if (!body) {
-        answer_now(request, shell::Answer::fail(body.error()), origin);
-        return;
-    }
-    shell::CallBody call_body{std::string(header(request, "Content-Type").value_or("")),
-                              std::move(*body)};
-    shell::hand_to_handler(bridge.handler, {std::move(name), std::move(call_body), bridge.app,
-                                            responder_for(request, std::move(origin))});
+// The body is read first, without holding up the main loop; the call goes
+// to the handler once it is whole.
+void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name, std::string origin,
+             shell::CallingPage page) {
+    std::string content_type(header(request, "Content-Type").value_or(""));
+    auto held = std::make_shared<GObjectRef<WebKitURISchemeRequest>>(
+        WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
+    read_body(request, [&bridge, held, name = std::move(name), origin = std::move(origin),
+                        content_type = std::move(content_type),
+                        page](Result<std::vector<std::uint8_t>> body) mutable {
+        WebKitURISchemeRequest* request = held->get();
+        if (!body) {
+            answer_now(request, shell::Answer::fail(body.error()), origin);
+            return;
+        }
+        shell::CallBody call_body{std::move(content_type), std::move(*body)};
+        shell::hand_to_handler(bridge.handler,
+                               {std::move(name), std::move(call_body), bridge.app.called_from(page),
+                                responder_for(request, std::move(origin))});
+    });
 }
 
 constexpr const char* LABEL_KEY = "velmorant-label";
@@ -75,9 +62,9 @@ std::string_view label_of(WebKitURISchemeRequest* request) {
 }
 
 // The calling page is the Origin header that the engine set on the request,
-// never anything its script sends. A dropped call is left unfinished: the
-// engine keeps its load pending until the page goes, so the page waits for
-// an answer that never comes.
+// never anything its script sends. A dropped call is finished at once, body
+// unread, with the answer that the bridge script leaves unsettled: the page
+// still waits for an answer that never comes, and nothing of it is held.
 void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
     auto& bridge = *static_cast<Bridge*>(data);
     const std::string_view origin = header(request, "Origin").value_or("");
@@ -89,8 +76,10 @@ void on_bridge_request(WebKitURISchemeRequest* request, gpointer data) {
     shell::CallVerdict verdict = bridge.gate->admit(call);
     if (auto* answered = std::get_if<shell::verdict::Answered>(&verdict)) {
         answer_now(request, answered->answer, origin);
-    } else if (std::holds_alternative<shell::verdict::ToHandler>(verdict)) {
-        deliver(bridge, request, std::move(name), std::string(origin));
+    } else if (auto* handled = std::get_if<shell::verdict::ToHandler>(&verdict)) {
+        deliver(bridge, request, std::move(name), std::string(origin), handled->page);
+    } else {
+        finish_request(request, shell::dropped_answer(origin));
     }
 }
 

@@ -10,21 +10,49 @@ namespace velmorant::shell::webkitgtk {
 
 namespace {
 
-void finish_with_error(WebKitURISchemeRequest* request, shell::AssetError failure) {
-    GError* error =
-        failure == shell::AssetError::Missing
-            ? g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found")
-            : g_error_new_literal(G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "packaged file damaged");
+constexpr std::string_view LOCAL_HOST = "localhost";
+
+// The engine applies neither frame-ancestors nor X-Frame-Options to the
+// answers of a scheme of the shell's. A request made while the web view
+// shows a page of another origin comes from that page, a frame of it
+// included: the shell's own pages, whose calls skip the permission table,
+// are not served to it. A top-level load shows its own address already.
+bool for_own_page(WebKitURISchemeRequest* request) {
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    const char* shown = view ? webkit_web_view_get_uri(view) : nullptr;
+    if (!shown) {
+        return true;
+    }
+    GUri* address = g_uri_parse(shown, G_URI_FLAGS_NONE, nullptr);
+    const bool own = address && g_uri_get_scheme(address) == shell::LOCAL_SCHEME &&
+                     g_uri_get_host(address) && g_uri_get_host(address) == LOCAL_HOST;
+    if (address) {
+        g_uri_unref(address);
+    }
+    return own;
+}
+
+void finish_with_error(WebKitURISchemeRequest* request, GIOErrorEnum code, const char* message) {
+    GError* error = g_error_new_literal(G_IO_ERROR, code, message);
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
 }
 
 void on_local_request(WebKitURISchemeRequest* request, gpointer data) {
     const auto& assets = *static_cast<const shell::AssetTable*>(data);
+    if (!for_own_page(request)) {
+        finish_with_error(request, G_IO_ERROR_PERMISSION_DENIED,
+                          "not served to pages of other origins");
+        return;
+    }
     const char* path = webkit_uri_scheme_request_get_path(request);
     auto found = shell::lookup_asset(assets, path ? path : "");
     if (!found) {
-        finish_with_error(request, found.error());
+        if (found.error() == shell::AssetError::Missing) {
+            finish_with_error(request, G_IO_ERROR_NOT_FOUND, "not found");
+        } else {
+            finish_with_error(request, G_IO_ERROR_INVALID_DATA, "packaged file damaged");
+        }
         return;
     }
     auto size = static_cast<gint64>(found->body.size());
