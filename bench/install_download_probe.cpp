@@ -21,10 +21,10 @@
 #include <span>
 #include <string>
 
+#include "base/hex_digit.hpp"
 #include "platform/large_pages.hpp"
 #include "platform/temp_dir.hpp"
 #include "process_memory.hpp"
-#include "updater/hex_lower.hpp"
 #include "updater/installer_check.hpp"
 #include "updater/installer_download.hpp"
 #include "updater/installer_file.hpp"
@@ -84,7 +84,7 @@ int single_pass(const velmorant::updater::Release& release, const char* certific
     if (code != CURLE_OK) {
         return fail(curl_easy_strerror(code));
     }
-    const std::string hex = velmorant::updater::hex_lower(std::span(digest, length));
+    const std::string hex = velmorant::hex_lower(std::span(digest, length));
     if (download.bytes.size() != release.size || hex != release.sha256) {
         return fail("other bytes than announced");
     }

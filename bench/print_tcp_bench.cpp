@@ -55,7 +55,7 @@ double timed_send(const Sender& send, std::size_t size) {
 }
 
 bool send_with_project(const std::vector<std::uint8_t>& data, std::uint16_t port) {
-    return velmorant::send_raw_tcp("127.0.0.1", port, data).has_value();
+    return velmorant::printing::send_raw_tcp("127.0.0.1", port, data).has_value();
 }
 
 bool send_with_socat(const std::string& file, std::uint16_t port) {

@@ -4,8 +4,8 @@ namespace velmorant {
 
 namespace {
 
-WindowSettings main_window() {
-    WindowSettings window;
+shell::WindowSettings main_window() {
+    shell::WindowSettings window;
     window.label = "main";
     window.center = true;
     window.width = 1280.0;

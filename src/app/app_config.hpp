@@ -16,7 +16,7 @@ struct ApplicationConfig {
     std::string product_name;
     std::string version;
     std::string identifier;
-    std::vector<WindowSettings> windows;
+    std::vector<shell::WindowSettings> windows;
     std::string frontend_dist;
     std::vector<std::string> bundle_icons;
     bool content_security_policy = false;  // no CSP header, no nonces, no hashes

@@ -16,7 +16,7 @@ ApplicationContext build_app_context(shell::AssetTable assets) {
         // Without an icon the window shows the system's own; the start goes on.
         .default_window_icon = platform::load_default_window_icon(),
         .package_info = make_package_information(),
-        .permissions = build_permission_authority(app_host()),
+        .permissions = permissions::build_permission_authority(app_host()),
     };
 }
 

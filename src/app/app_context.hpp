@@ -14,9 +14,9 @@ namespace velmorant {
 struct ApplicationContext {
     ApplicationConfig config;
     shell::AssetTable assets;
-    std::optional<WindowIcon> default_window_icon;
+    std::optional<platform::WindowIcon> default_window_icon;
     PackageInformation package_info;
-    PermissionAuthority permissions;
+    permissions::PermissionAuthority permissions;
 };
 
 ApplicationContext build_app_context(shell::AssetTable assets);

@@ -3,23 +3,20 @@
 #include <charconv>
 
 #include "app/app_config.hpp"
+#include "base/ascii.hpp"
 #include "platform/fatal_stop.hpp"
 
 namespace velmorant {
 
 namespace {
 
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool is_identifier_char(char c) {
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+    return is_ascii_alphanumeric(c) || c == '-';
 }
 
 bool all_digits(std::string_view text) {
     for (char c : text) {
-        if (!is_digit(c)) {
+        if (!is_ascii_digit(c)) {
             return false;
         }
     }

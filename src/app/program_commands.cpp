@@ -37,8 +37,8 @@ CommandRegistry make_command_registry() {
 
 }  // namespace
 
-const CommandRegistry& command_registry() {
-    static const CommandRegistry registry = make_command_registry();
+const commands::CommandRegistry& command_registry() {
+    static const commands::CommandRegistry registry = make_command_registry();
     return registry;
 }
 

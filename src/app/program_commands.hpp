@@ -5,7 +5,7 @@
 namespace velmorant {
 
 // The program's commands, as far as they are built.
-const CommandRegistry& command_registry();
+const commands::CommandRegistry& command_registry();
 
 // The invoke handler that start-up installs in the shell.
 bool dispatch_command(shell::CommandCall& call);

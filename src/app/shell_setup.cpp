@@ -23,11 +23,11 @@ std::optional<shell::TrustedCertificate> test_certificate() {
 
 shell::ShellSetup make_shell_setup(ApplicationContext context,
                                    const shell::ApplicationBuilder& builder) {
-    AppIdentity identity{context.config.product_name, context.config.version,
-                         context.config.identifier};
-    auto gate =
-        std::make_shared<PermissionGate>(std::move(context.permissions), builder.invoke_key(),
-                                         builder.local_origin(), std::move(identity));
+    permissions::AppIdentity identity{context.config.product_name, context.config.version,
+                                      context.config.identifier};
+    auto gate = std::make_shared<permissions::PermissionGate>(
+        std::move(context.permissions), builder.invoke_key(), builder.local_origin(),
+        std::move(identity));
     return {
         .identifier = std::move(context.config.identifier),
         .windows = std::move(context.config.windows),

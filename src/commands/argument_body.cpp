@@ -2,7 +2,7 @@
 
 #include "json/pull_reader.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 namespace {
 
@@ -63,4 +63,4 @@ Result<ArgumentBody> read_argument_body(const shell::CallBody& body, std::string
         .transform([&] { return std::move(read); });
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

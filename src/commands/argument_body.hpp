@@ -10,7 +10,7 @@
 #include "json/value.hpp"
 #include "shell/call_body.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // A byte member whose value is no array: the value, kept to be named.
 struct NotAnArray {
@@ -41,4 +41,4 @@ struct ArgumentBody {
 // object.
 Result<ArgumentBody> read_argument_body(const shell::CallBody& body, std::string_view byte_key);
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

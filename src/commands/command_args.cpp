@@ -1,13 +1,14 @@
 #include "commands/command_args.hpp"
 
-#include "commands/value_naming.hpp"
+#include "json/value_naming.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 namespace {
 
 std::string invalid_type(const json::Value& value, std::string_view expected) {
-    return "invalid type: " + name_refused_value(value) + ", expected " + std::string(expected);
+    return "invalid type: " + json::name_refused_value(value) + ", expected " +
+           std::string(expected);
 }
 
 template <typename Integer>
@@ -122,4 +123,4 @@ Decoded<std::vector<std::uint8_t>> ArgumentReader::bytes() {
     });
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -14,7 +14,7 @@
 #include "commands/argument_body.hpp"
 #include "shell/call.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // A refused argument: the whole text the page receives.
 struct Refusal {
@@ -118,4 +118,4 @@ inline Argument<std::vector<std::uint8_t>> bytes(std::string_view key) {
     return {key, [](ArgumentReader& reader, std::string_view) { return reader.bytes(); }, true};
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-namespace velmorant {
+namespace velmorant::commands {
 
 namespace {
 
@@ -47,4 +47,4 @@ std::optional<CommandId> match_command(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // The program's commands, numbered from 0 without gaps.
 enum class CommandId : std::uint8_t {
@@ -57,4 +57,4 @@ inline constexpr std::size_t COMMAND_COUNT = [] {
 // and as many comparisons as commands share its length (two at most today).
 std::optional<CommandId> match_command(std::string_view name);
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

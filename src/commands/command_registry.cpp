@@ -2,7 +2,7 @@
 
 #include "commands/escaped_failure.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 namespace {
 
@@ -35,4 +35,4 @@ bool CommandRegistry::dispatch(shell::CommandCall& call) const {
     return false;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

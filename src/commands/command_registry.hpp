@@ -8,7 +8,7 @@
 #include "commands/task_command.hpp"
 #include "shell/call.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // Decodes, runs and answers in place, on the calling (main) thread.
 using InPlaceCommand = std::function<shell::Answer(const shell::CommandCall&)>;
@@ -31,4 +31,4 @@ class CommandRegistry {
     std::array<CommandHandler, COMMAND_COUNT> handlers_;
 };
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-namespace velmorant {
+namespace velmorant::commands {
 
 std::string escaped_failure(const std::string& command) {
     std::string head = "command " + command + " failed: ";
@@ -15,4 +15,4 @@ std::string escaped_failure(const std::string& command) {
     }
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

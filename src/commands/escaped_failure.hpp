@@ -2,11 +2,11 @@
 
 #include <string>
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // Inside a catch block: "command {command} failed: {what}" for the exception
 // being handled, so that a call whose command throws is answered and the
 // process goes on.
 std::string escaped_failure(const std::string& command);
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

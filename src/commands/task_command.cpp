@@ -5,7 +5,7 @@
 #include "commands/escaped_failure.hpp"
 #include "runtime/task_runtime.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 namespace {
 
@@ -32,7 +32,7 @@ void run_body(const TaskBody& body, const std::string& command, shell::Answer& a
 }  // namespace
 
 void start_task(const TaskCommand& command, shell::CommandCall& call) {
-    auto& runtime = shell::TaskRuntime::instance();
+    auto& runtime = runtime::TaskRuntime::instance();
     runtime.spawn([&runtime, command, call = std::move(call)] {
         auto ready = prepare(command, call);
         if (!ready) {
@@ -46,4 +46,4 @@ void start_task(const TaskCommand& command, shell::CommandCall& call) {
     });
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

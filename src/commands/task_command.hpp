@@ -6,7 +6,7 @@
 #include "commands/command_args.hpp"
 #include "shell/call.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // A body, ready to run on a blocking thread with its decoded arguments.
 using TaskBody = std::function<shell::Answer()>;
@@ -24,4 +24,4 @@ using TaskCommand =
 // process.
 void start_task(const TaskCommand& command, shell::CommandCall& call);
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.hpp"
 #include "base/result.hpp"
 #include "json/reader.hpp"
 
@@ -66,12 +67,12 @@ class Cursor {
     // numbers. Leaves anything else untouched for the full reader, which
     // also reports the faults.
     std::optional<std::uint64_t> take_plain_integer() {
-        if (!has_peeked_ || peeked_ < '0' || peeked_ > '9') {
+        if (!has_peeked_ || !is_ascii_digit(peeked_)) {
             return std::nullopt;
         }
         std::uint64_t value = static_cast<std::uint64_t>(peeked_ - '0');
         const char* p = next_;
-        for (; p != end_ && *p >= '0' && *p <= '9'; ++p) {
+        for (; p != end_ && is_ascii_digit(*p); ++p) {
             if (value == 0 || p - next_ >= 17) {
                 return std::nullopt;
             }
@@ -97,7 +98,7 @@ class Cursor {
     // before a comma whose next item is anything else, and takes nothing
     // when the peeked number is no such integer. Whether anything was taken.
     bool take_byte_run(std::vector<std::uint8_t>& bytes) {
-        if (source_ != nullptr || !has_peeked_ || peeked_ < '0' || peeked_ > '9') {
+        if (source_ != nullptr || !has_peeked_ || !is_ascii_digit(peeked_)) {
             return false;
         }
         const char* const start = next_ - 1;
@@ -123,14 +124,14 @@ class Cursor {
     // the count is a capacity safe to reserve however the text goes on.
     std::size_t count_items_ahead() const {
         std::size_t count = 1;
-        std::uint8_t previous = kDigit;
+        std::uint8_t previous = DIGIT;
         for (const char* p = next_; p != end_; ++p) {
-            const std::uint8_t kind = kRunKinds[static_cast<unsigned char>(*p)];
+            const std::uint8_t kind = RUN_KINDS[static_cast<unsigned char>(*p)];
             // Both kinds are commas only when `kind & previous` is a comma.
-            if (kind == kNotInRun || (kind & previous) == kComma) {
+            if (kind == NOT_IN_RUN || (kind & previous) == COMMA) {
                 break;
             }
-            count += kind == kComma ? 1 : 0;
+            count += kind == COMMA ? 1 : 0;
             previous = kind;
         }
         return count;
@@ -140,8 +141,7 @@ class Cursor {
     // it, consumes the comma and peeks the digit, as `bump` and
     // `peek_non_space` would; the separator of a long array of numbers.
     bool take_comma_before_digit() {
-        if (has_peeked_ || end_ - next_ < 2 || next_[0] != ',' || next_[1] < '0' ||
-            next_[1] > '9') {
+        if (has_peeked_ || end_ - next_ < 2 || next_[0] != ',' || !is_ascii_digit(next_[1])) {
             return false;
         }
         peeked_ = static_cast<unsigned char>(next_[1]);
@@ -157,23 +157,21 @@ class Cursor {
     }
 
   private:
-    static constexpr std::size_t kChunkSize = 64 * 1024;
+    static constexpr std::size_t CHUNK_SIZE = 64 * 1024;
 
     // Digits and commas alternate at random in a run, so each character's
     // kind comes from a table: the only branch, the run's end, is foreseeable.
-    static constexpr std::uint8_t kNotInRun = 0;
-    static constexpr std::uint8_t kDigit = 1;
-    static constexpr std::uint8_t kComma = 2;
-    static constexpr std::array<std::uint8_t, 256> kRunKinds = [] {
+    static constexpr std::uint8_t NOT_IN_RUN = 0;
+    static constexpr std::uint8_t DIGIT = 1;
+    static constexpr std::uint8_t COMMA = 2;
+    static constexpr std::array<std::uint8_t, 256> RUN_KINDS = [] {
         std::array<std::uint8_t, 256> kinds{};
         for (char c = '0'; c <= '9'; ++c) {
-            kinds[static_cast<unsigned char>(c)] = kDigit;
+            kinds[static_cast<unsigned char>(c)] = DIGIT;
         }
-        kinds[','] = kComma;
+        kinds[','] = COMMA;
         return kinds;
     }();
-
-    static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
     // Takes the run that starts at `item` (a digit) into `bytes`, gathered a
     // block at a time in a buffer of its own, which nothing else can alias:
@@ -195,7 +193,7 @@ class Cursor {
                 filled = 0;
             }
             run_end = after;
-            if (end - after < 2 || after[0] != ',' || !is_digit(after[1])) {
+            if (end - after < 2 || after[0] != ',' || !is_ascii_digit(after[1])) {
                 break;
             }
             item = after + 1;
@@ -211,14 +209,14 @@ class Cursor {
     static const char* byte_item_end(const char* item, const char* end, unsigned& value) {
         value = static_cast<unsigned>(*item - '0');
         const char* p = item + 1;
-        if (p != end && is_digit(*p)) {
+        if (p != end && is_ascii_digit(*p)) {
             if (value == 0) {
                 return nullptr;
             }
             value = value * 10 + static_cast<unsigned>(*p++ - '0');
-            if (p != end && is_digit(*p)) {
+            if (p != end && is_ascii_digit(*p)) {
                 value = value * 10 + static_cast<unsigned>(*p++ - '0');
-                if (value > 255 || (p != end && is_digit(*p))) {
+                if (value > 255 || (p != end && is_ascii_digit(*p))) {
                     return nullptr;
                 }
             }
@@ -248,9 +246,9 @@ class Cursor {
             return false;
         }
         if (chunk_.empty()) {
-            chunk_.resize(kChunkSize);
+            chunk_.resize(CHUNK_SIZE);
         }
-        const std::streamsize got = source_->sgetn(chunk_.data(), kChunkSize);
+        const std::streamsize got = source_->sgetn(chunk_.data(), CHUNK_SIZE);
         next_ = chunk_.data();
         end_ = next_ + (got > 0 ? got : 0);
         return got > 0;

@@ -5,12 +5,10 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/ascii.hpp"
+
 namespace velmorant::json::detail {
 namespace {
-
-bool is_digit(int c) {
-    return c >= '0' && c <= '9';
-}
 
 void take(Cursor& cursor, std::string& text) {
     text.push_back(static_cast<char>(cursor.next()));
@@ -22,12 +20,12 @@ Parsed<void> take_digits(Cursor& cursor, std::string& text) {
     if (c == Cursor::END) {
         return cursor.fail("EOF while parsing a value");
     }
-    if (!is_digit(c)) {
+    if (!is_ascii_digit(c)) {
         return cursor.fail("invalid number");
     }
     do {
         take(cursor, text);
-    } while (is_digit(cursor.peek()));
+    } while (is_ascii_digit(cursor.peek()));
     return {};
 }
 
@@ -37,7 +35,7 @@ Parsed<void> take_integer_part(Cursor& cursor, std::string& text) {
         return take_digits(cursor, text);
     }
     take(cursor, text);
-    if (is_digit(cursor.peek())) {
+    if (is_ascii_digit(cursor.peek())) {
         return cursor.fail("invalid number");
     }
     return {};
@@ -80,12 +78,12 @@ Parsed<bool> take_number(Cursor& cursor, std::string& text) {
 // Exponent digits, capped far beyond any exponent that keeps a double finite
 // and non-zero, yet low enough to add a digit count without overflow.
 long long capped_exponent(std::string_view digits) {
-    constexpr long long kCap = 1LL << 52;
+    constexpr long long CAP = 1LL << 52;
     long long value = 0;
     for (const char digit : digits) {
         value = value * 10 + (digit - '0');
-        if (value > kCap) {
-            return kCap;
+        if (value > CAP) {
+            return CAP;
         }
     }
     return value;

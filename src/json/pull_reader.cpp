@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/ascii.hpp"
 #include "json/number_reader.hpp"
 #include "json/string_reader.hpp"
 
@@ -16,10 +17,9 @@ struct PullReader::Brackets {
     const char* expected_message;
 };
 
-const PullReader::Brackets PullReader::kList{']', "EOF while parsing a list",
-                                             "expected `,` or `]`"};
-const PullReader::Brackets PullReader::kObject{'}', "EOF while parsing an object",
-                                               "expected `,` or `}`"};
+const PullReader::Brackets PullReader::LIST{']', "EOF while parsing a list", "expected `,` or `]`"};
+const PullReader::Brackets PullReader::OBJECT{'}', "EOF while parsing an object",
+                                              "expected `,` or `}`"};
 
 PullReader::PullReader(std::istream& in, const ReadOptions& options)
     : cursor_(in.rdbuf()), options_(options) {}
@@ -64,7 +64,7 @@ PullReader::Parsed<bool> PullReader::open_skipped(bool object, std::vector<bool>
     if (open_objects.size() == MAX_SKIPPED_DEPTH) {
         return fail("recursion limit exceeded");
     }
-    const Brackets& brackets = object ? kObject : kList;
+    const Brackets& brackets = object ? OBJECT : LIST;
     cursor_.bump();
     const int next = peek();
     if (next == END) {
@@ -87,7 +87,7 @@ PullReader::Parsed<bool> PullReader::open_skipped(bool object, std::vector<bool>
 PullReader::Parsed<bool> PullReader::close_skipped(std::vector<bool>& open_objects) {
     while (!open_objects.empty()) {
         const bool object = open_objects.back();
-        const Brackets& brackets = object ? kObject : kList;
+        const Brackets& brackets = object ? OBJECT : LIST;
         if (Parsed<void> separator = read_separator(brackets); !separator) {
             return Failure{separator.error()};
         }
@@ -190,7 +190,7 @@ PullReader::Parsed<Value> PullReader::read_kept_array() {
     Array items;
     const Parsed<void> read = read_array([&](std::size_t) -> Parsed<void> {
         const int first = cursor_.peek();
-        if (items.empty() && first >= '0' && first <= '9') {
+        if (items.empty() && is_ascii_digit(first)) {
             items.reserve(cursor_.count_items_ahead());
         }
         if (const auto plain = cursor_.take_plain_integer()) {
@@ -206,7 +206,7 @@ PullReader::Parsed<std::optional<Value>> PullReader::read_byte_array(
     std::vector<std::uint8_t>& bytes) {
     std::optional<Value> refused;
     bytes.reserve(cursor_.chars_ahead() / 2 + 1);
-    const Parsed<void> read = read_container(kList, [&]() -> Parsed<void> {
+    const Parsed<void> read = read_container(LIST, [&]() -> Parsed<void> {
         if (refused) {
             // Read as a kept value is, so that a fault after the refused
             // item is told as reading the whole body tells it.
@@ -239,13 +239,13 @@ PullReader::Parsed<Value> PullReader::read_kept_object() {
 PullReader::Parsed<void> PullReader::read_array(
     const std::function<Parsed<void>(std::size_t)>& item) {
     std::size_t index = 0;
-    return read_container(kList, [&] { return item(index++); });
+    return read_container(LIST, [&] { return item(index++); });
 }
 
 PullReader::Parsed<void> PullReader::read_object(const KeyCallback& member,
                                                  const KeyCallback& key_check) {
     Keys keys;
-    return read_container(kObject, [&] { return read_member(&keys, key_check, member); });
+    return read_container(OBJECT, [&] { return read_member(&keys, key_check, member); });
 }
 
 // Reads a container whose opening bracket is peeked, calling `read_member`

@@ -65,8 +65,8 @@ class PullReader {
 
   private:
     struct Brackets;
-    static const Brackets kList;
-    static const Brackets kObject;
+    static const Brackets LIST;
+    static const Brackets OBJECT;
     using Keys = std::unordered_set<std::string>;
 
     // `keep` false reads the same scalar but builds nothing.

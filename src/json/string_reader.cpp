@@ -8,9 +8,9 @@
 namespace velmorant::json::detail {
 namespace {
 
-constexpr char32_t kHighSurrogateFirst = 0xD800;
-constexpr char32_t kLowSurrogateFirst = 0xDC00;
-constexpr char32_t kLowSurrogateLast = 0xDFFF;
+constexpr char32_t HIGH_SURROGATE_FIRST = 0xD800;
+constexpr char32_t LOW_SURROGATE_FIRST = 0xDC00;
+constexpr char32_t LOW_SURROGATE_LAST = 0xDFFF;
 
 Parsed<int> next_in_string(Cursor& cursor) {
     const int c = cursor.next();
@@ -37,7 +37,7 @@ Parsed<char32_t> read_hex4(Cursor& cursor) {
 }
 
 bool is_low_surrogate(char32_t unit) {
-    return unit >= kLowSurrogateFirst && unit <= kLowSurrogateLast;
+    return unit >= LOW_SURROGATE_FIRST && unit <= LOW_SURROGATE_LAST;
 }
 
 // The low surrogate that must follow a high one at once, as an escape.
@@ -67,14 +67,14 @@ Parsed<char32_t> read_unicode_escape(Cursor& cursor) {
     if (is_low_surrogate(*first)) {
         return cursor.fail("lone trailing surrogate in hex escape");
     }
-    if (*first < kHighSurrogateFirst || *first >= kLowSurrogateFirst) {
+    if (*first < HIGH_SURROGATE_FIRST || *first >= LOW_SURROGATE_FIRST) {
         return first;
     }
     Parsed<char32_t> second = read_low_surrogate(cursor);
     if (!second) {
         return second;
     }
-    return 0x10000 + ((*first - kHighSurrogateFirst) << 10) + (*second - kLowSurrogateFirst);
+    return 0x10000 + ((*first - HIGH_SURROGATE_FIRST) << 10) + (*second - LOW_SURROGATE_FIRST);
 }
 
 template <typename Out>

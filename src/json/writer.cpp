@@ -6,11 +6,12 @@
 #include <string_view>
 #include <variant>
 
+#include "base/hex_digit.hpp"
+
 namespace velmorant::json {
 namespace {
 
 void write_string(std::string_view text, std::string& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out.push_back('"');
     for (const char c : text) {
         switch (c) {
@@ -38,8 +39,8 @@ void write_string(std::string_view text, std::string& out) {
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     out += "\\u00";
-                    out.push_back(kHex[c >> 4]);
-                    out.push_back(kHex[c & 0xF]);
+                    out.push_back(hex_digit_lower(static_cast<unsigned char>(c) >> 4));
+                    out.push_back(hex_digit_lower(static_cast<unsigned char>(c)));
                 } else {
                     out.push_back(c);
                 }

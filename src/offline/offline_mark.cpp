@@ -5,7 +5,7 @@
 #include "platform/app_data_dir.hpp"
 #include "platform/file_system.hpp"
 
-namespace velmorant {
+namespace velmorant::offline {
 
 namespace {
 
@@ -64,4 +64,4 @@ Result<void> set_offline_ready(const shell::AppHandle& app, bool ready) {
     return platform::replace_file_contents(*mark, MARK_CONTENT);
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::offline

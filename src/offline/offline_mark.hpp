@@ -6,7 +6,7 @@
 
 #include "shell/app_handle.hpp"
 
-namespace velmorant {
+namespace velmorant::offline {
 
 // The mark file in the application's data folder, creating that folder (and
 // its parents) when it is missing; or the text of the failure that
@@ -21,4 +21,4 @@ bool is_offline_ready(const shell::AppHandle& app);
 // never fails once the data folder is there.
 Result<void> set_offline_ready(const shell::AppHandle& app, bool ready);
 
-}  // namespace velmorant
+}  // namespace velmorant::offline

@@ -5,7 +5,7 @@
 #include "commands/command_names.hpp"
 #include "offline/offline_mark.hpp"
 
-namespace velmorant {
+namespace velmorant::offline {
 
 shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
     return shell::Answer::success(is_offline_ready(call.app));
@@ -19,4 +19,4 @@ shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
                          .and_then([&](bool ready) { return set_offline_ready(call.app, ready); }));
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::offline

@@ -4,7 +4,7 @@
 #include "permissions/grant_keys.hpp"
 #include "platform/fatal_stop.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 PermissionEntry local_entry() {
@@ -17,8 +17,8 @@ PermissionEntry remote_entry(std::string_view app_host) {
 
 }  // namespace
 
-LabelPattern main_window_pattern() {
-    auto pattern = LabelPattern::compile("main");
+url::LabelPattern main_window_pattern() {
+    auto pattern = url::LabelPattern::compile("main");
     if (!pattern) {
         VELMORANT_FATAL("the window pattern \"main\" does not compile");
     }
@@ -45,12 +45,12 @@ PermissionAuthority build_permission_authority(std::string_view app_host) {
         entries.push_back(remote_entry(app_host));
         authority.grants.emplace_hint(authority.grants.end(), key, std::move(entries));
     }
-    for (CommandId command : commands_granted_to_app_host()) {
+    for (commands::CommandId command : commands_granted_to_app_host()) {
         std::vector<PermissionEntry> entries;
         entries.push_back(remote_entry(app_host));
-        authority.grants.emplace(command_name(command), std::move(entries));
+        authority.grants.emplace(commands::command_name(command), std::move(entries));
     }
     return authority;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

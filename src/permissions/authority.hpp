@@ -15,7 +15,7 @@
 #include "url/label_pattern.hpp"
 #include "url/url_pattern.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 // An entry for pages of the local origin.
 struct LocalEntryOrigin {};
@@ -33,8 +33,8 @@ using EntryOrigin = std::variant<LocalEntryOrigin, RemoteEntryOrigin>;
 // label matches one of the patterns.
 struct PermissionEntry {
     EntryOrigin origin;
-    std::vector<LabelPattern> window_patterns;
-    std::vector<LabelPattern> webview_patterns;
+    std::vector<url::LabelPattern> window_patterns;
+    std::vector<url::LabelPattern> webview_patterns;
     std::optional<std::uint64_t> scope;
 };
 
@@ -60,7 +60,7 @@ struct PermissionAuthority {
 };
 
 // The window pattern "main", compiled anew on every call.
-LabelPattern main_window_pattern();
+url::LabelPattern main_window_pattern();
 
 // "https://" + the application host + "/*", compiled anew on every call.
 RemoteEntryOrigin remote_url_pattern(std::string_view app_host);
@@ -71,4 +71,4 @@ RemoteEntryOrigin remote_url_pattern(std::string_view app_host);
 // pages once.
 PermissionAuthority build_permission_authority(std::string_view app_host);
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

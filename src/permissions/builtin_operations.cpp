@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 std::optional<std::string_view> app_identity(std::string_view operation,
@@ -40,4 +40,4 @@ shell::Answer answer_builtin_operation(std::string_view group, std::string_view 
     return shell::Answer::fail("Opération « " + name + " » non disponible dans ce shell.");
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -5,7 +5,7 @@
 
 #include "shell/call.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 // The key through which a page collects what a command streams to it over a
 // channel. It is admitted from every page.
@@ -28,4 +28,4 @@ struct AppIdentity {
 shell::Answer answer_builtin_operation(std::string_view group, std::string_view operation,
                                        const AppIdentity& identity);
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

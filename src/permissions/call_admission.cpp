@@ -4,7 +4,7 @@
 #include "permissions/builtin_operations.hpp"
 #include "permissions/page_origin.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 constexpr std::string_view PLUGIN_PREFIX = "plugin:";
@@ -75,4 +75,4 @@ AdmissionOutcome admit_call(const GuardedAuthority& authority, std::string_view 
     return admission::ToRegistry{std::move(entries), std::holds_alternative<LocalCall>(origin)};
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

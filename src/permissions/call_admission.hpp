@@ -11,7 +11,7 @@
 #include "shell/call_gate.hpp"
 #include "shell/local_origin.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 using shell::IncomingCall;
 
@@ -58,4 +58,4 @@ AdmissionOutcome admit_call(const GuardedAuthority& authority, std::string_view 
                             const shell::LocalOrigin& local, const IncomingCall& call,
                             std::ostream& diagnostics = std::cerr);
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

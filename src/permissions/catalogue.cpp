@@ -5,7 +5,7 @@
 
 #include "permissions/groups.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 std::vector<std::string> texts(std::span<const std::string_view> items) {
@@ -61,4 +61,4 @@ PermissionCatalogue make_permission_catalogue() {
     return catalogue;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 struct PermissionSetDefinition {
     std::string identifier;
@@ -37,4 +37,4 @@ using PermissionCatalogue = std::map<std::string, PermissionGroup, std::less<>>;
 // The catalogue, built from the compiled-in operation lists alone.
 PermissionCatalogue make_permission_catalogue();
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 using namespace std::string_view_literals;
@@ -103,8 +103,9 @@ constexpr std::array KEYS = {
 };
 
 constexpr std::array APP_HOST_COMMANDS = {
-    CommandId::AppVersion,   CommandId::IsOfflineReady,  CommandId::SetOfflineReady,
-    CommandId::ListPrinters, CommandId::PrintRawPrinter, CommandId::PrintRawTcp,
+    commands::CommandId::AppVersion,      commands::CommandId::IsOfflineReady,
+    commands::CommandId::SetOfflineReady, commands::CommandId::ListPrinters,
+    commands::CommandId::PrintRawPrinter, commands::CommandId::PrintRawTcp,
 };
 
 }  // namespace
@@ -113,8 +114,8 @@ std::span<const std::string_view> granted_operation_keys() {
     return KEYS;
 }
 
-std::span<const CommandId> commands_granted_to_app_host() {
+std::span<const commands::CommandId> commands_granted_to_app_host() {
     return APP_HOST_COMMANDS;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

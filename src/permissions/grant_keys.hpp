@@ -5,7 +5,7 @@
 
 #include "commands/command_names.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 // The 92 operations that the core default set reaches, as permission table
 // keys ("plugin:" group "|" operation) in key order. The expansion is done
@@ -15,6 +15,6 @@ std::span<const std::string_view> granted_operation_keys();
 // The program's commands that https pages of the application host may call
 // too, so that the hosted till can print and mark itself ready for offline
 // use. Checking for and installing updates stay with the start page.
-std::span<const CommandId> commands_granted_to_app_host();
+std::span<const commands::CommandId> commands_granted_to_app_host();
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 using namespace std::string_view_literals;
@@ -278,4 +278,4 @@ std::span<const std::string_view> core_default_members() {
     return CORE_DEFAULT;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 // One operation group of the shell as compiled in: its operations in
 // catalogue order and the members of its default set in their stored order.
@@ -19,4 +19,4 @@ std::span<const OperationGroupData> operation_groups();
 // The members of the core group's default set: one group default set each.
 std::span<const std::string_view> core_default_members();
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

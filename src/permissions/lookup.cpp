@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 bool origin_matches(const EntryOrigin& entry, const CallOrigin& call) {
@@ -14,9 +14,10 @@ bool origin_matches(const EntryOrigin& entry, const CallOrigin& call) {
            std::get<RemoteEntryOrigin>(entry).pattern->test(*remote->address);
 }
 
-bool any_matches(const std::vector<LabelPattern>& patterns, std::string_view label) {
-    return std::any_of(patterns.begin(), patterns.end(),
-                       [label](const LabelPattern& pattern) { return pattern.matches(label); });
+bool any_matches(const std::vector<url::LabelPattern>& patterns, std::string_view label) {
+    return std::any_of(patterns.begin(), patterns.end(), [label](const url::LabelPattern& pattern) {
+        return pattern.matches(label);
+    });
 }
 
 }  // namespace
@@ -53,4 +54,4 @@ LookupResult lookup_call(const GuardedAuthority& guarded, std::string_view name,
     return result;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -9,7 +9,7 @@
 #include "permissions/authority.hpp"
 #include "url/url.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 // A call from a page of the local origin.
 struct LocalCall {};
@@ -47,4 +47,4 @@ LookupResult lookup_call(const GuardedAuthority& authority, std::string_view nam
                          std::string_view window_label, std::string_view webview_label,
                          const CallOrigin& origin);
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

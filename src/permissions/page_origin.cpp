@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 bool is_local_origin(const url::Url& address, const shell::LocalOrigin& local) {
     const bool local_scheme = std::find(local.schemes.begin(), local.schemes.end(),
@@ -12,4 +12,4 @@ bool is_local_origin(const url::Url& address, const shell::LocalOrigin& local) {
     return local_scheme && named_host && address.host->text == local.host;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

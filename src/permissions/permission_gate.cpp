@@ -2,7 +2,7 @@
 
 #include "permissions/call_admission.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 shell::CallVerdict PermissionGate::admit(const shell::IncomingCall& call) const {
     AdmissionOutcome outcome = admit_call(authority_, run_key_, local_origin_, call);
@@ -20,4 +20,4 @@ shell::CallVerdict PermissionGate::admit(const shell::IncomingCall& call) const 
     return shell::verdict::Dropped{};
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

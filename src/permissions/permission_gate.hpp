@@ -7,7 +7,7 @@
 #include "shell/call_gate.hpp"
 #include "shell/local_origin.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 
 // The permission table as the shell's gate: every call is admitted by the
 // table, and the calls of the shell's built-in operation groups are answered
@@ -30,4 +30,4 @@ class PermissionGate final : public shell::CallGate {
     AppIdentity identity_;
 };
 
-}  // namespace velmorant
+}  // namespace velmorant::permissions

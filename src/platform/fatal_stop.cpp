@@ -5,7 +5,7 @@
 
 #include "platform/thread.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 
 void fatal_stop(std::string_view message, SourcePosition where) {
     std::string report = "thread '" + platform::current_thread_name() + "' stopped at " +
@@ -16,4 +16,4 @@ void fatal_stop(std::string_view message, SourcePosition where) {
     platform::abort_process();
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::platform

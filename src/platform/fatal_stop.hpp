@@ -4,7 +4,7 @@
 
 #include "base/source_position.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 
 // Ends the process at once, without unwinding, destructors or exit handlers,
 // after one report on stderr naming the thread and the source position.
@@ -12,6 +12,6 @@ namespace velmorant {
 [[noreturn]] void fatal_stop(std::string_view message,
                              SourcePosition where = SourcePosition::current());
 
-}  // namespace velmorant
+}  // namespace velmorant::platform
 
-#define VELMORANT_FATAL(message) ::velmorant::fatal_stop(message)
+#define VELMORANT_FATAL(message) ::velmorant::platform::fatal_stop(message)

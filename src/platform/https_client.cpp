@@ -15,8 +15,8 @@ namespace {
 // The statuses that web browsers follow; 300, 304 and the others stay final
 // whatever Location they carry.
 bool is_redirect(int status) {
-    constexpr std::array<int, 5> kRedirects = {301, 302, 303, 307, 308};
-    return std::find(kRedirects.begin(), kRedirects.end(), status) != kRedirects.end();
+    constexpr std::array<int, 5> REDIRECTS = {301, 302, 303, 307, 308};
+    return std::find(REDIRECTS.begin(), REDIRECTS.end(), status) != REDIRECTS.end();
 }
 
 // Where the redirect of `transfer`, answered at `current`, leads: its

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace velmorant {
+namespace velmorant::platform {
 
 namespace {
 
@@ -54,4 +54,4 @@ void finish_icon_pixels(std::vector<std::uint8_t>& colour, const std::vector<std
     swap_blue_and_red(colour);
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmorant {
+namespace velmorant::platform {
 
 // Pixels as red, green, blue, alpha; rows top to bottom.
 struct WindowIcon {
@@ -23,4 +23,4 @@ void finish_icon_pixels(std::vector<std::uint8_t>& colour, const std::vector<std
 // True when any whole pixel has a non-zero fourth byte.
 bool has_alpha(const std::vector<std::uint8_t>& bgra);
 
-}  // namespace velmorant
+}  // namespace velmorant::platform

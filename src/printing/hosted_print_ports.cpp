@@ -1,6 +1,6 @@
 #include "printing/hosted_print_ports.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 PortRange hosted_print_ports() {
     return {VELMORANT_HOSTED_PRINT_PORT_FIRST, VELMORANT_HOSTED_PRINT_PORT_LAST};
@@ -13,4 +13,4 @@ std::string hosted_port_refusal(std::uint16_t port) {
            " à " + std::to_string(range.last);
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

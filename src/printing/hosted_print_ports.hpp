@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace velmorant {
+namespace velmorant::printing {
 
 // The ports that pages of the application host may print on: the raw
 // printing ports, so that such a page cannot reach any other service of the
@@ -22,4 +22,4 @@ PortRange hosted_print_ports();
 // ports {first} à {last}".
 std::string hosted_port_refusal(std::uint16_t port);
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

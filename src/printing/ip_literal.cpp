@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "base/ascii.hpp"
 #include "base/hex_digit.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -14,7 +15,7 @@ std::optional<std::uint8_t> read_decimal_byte(std::string_view digits) {
     }
     unsigned value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') {
+        if (!is_ascii_digit(c)) {
             return std::nullopt;
         }
         value = value * 10 + static_cast<unsigned>(c - '0');
@@ -126,4 +127,4 @@ std::optional<std::array<std::uint8_t, 16>> read_ipv6_literal(std::string_view t
     return address;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

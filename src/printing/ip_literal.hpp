@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace velmorant {
+namespace velmorant::printing {
 
 // The four bytes of `text` when the whole of it is a dotted-decimal IPv4
 // address: four numbers of one to three digits, each at most 255, without a
@@ -18,4 +18,4 @@ std::optional<std::array<std::uint8_t, 4>> read_ipv4_literal(std::string_view te
 // brackets, no zone index.
 std::optional<std::array<std::uint8_t, 16>> read_ipv6_literal(std::string_view text);
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::u32string full_lowercase(std::u32string_view text) {
     return out;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

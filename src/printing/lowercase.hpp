@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmorant {
+namespace velmorant::printing {
 
 // The default full lowercase form of `text` (Unicode toLowercase): every code
 // point by its lowercase mapping, several code points where the mapping has
@@ -12,4 +12,4 @@ namespace velmorant {
 // case stay as they are.
 std::u32string full_lowercase(std::u32string_view text);
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

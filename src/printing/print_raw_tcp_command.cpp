@@ -5,7 +5,7 @@
 #include "printing/hosted_print_ports.hpp"
 #include "printing/raw_tcp.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -46,4 +46,4 @@ TaskCommand print_raw_tcp_command() {
     };
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -2,7 +2,7 @@
 
 #include "commands/task_command.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 // `print_raw_tcp`: decodes `host`, the optional `port` and `bytes`, in that
 // order; its body sends the bytes to the printer and answers null. A call
@@ -10,4 +10,4 @@ namespace velmorant {
 // outside the hosted printing ports.
 TaskCommand print_raw_tcp_command();
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

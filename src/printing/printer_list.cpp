@@ -9,7 +9,7 @@
 #include "base/utf8_decode.hpp"
 #include "printing/lowercase.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -95,4 +95,4 @@ Result<std::vector<PrinterEntry>> collect_printers(platform::Spooler& spooler) {
     return entries;
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -8,7 +8,7 @@
 #include "base/result.hpp"
 #include "platform/spooler.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 // One printer of the list that `list_printers` answers.
 struct PrinterEntry {
@@ -33,4 +33,4 @@ void sort_printer_names(std::vector<std::string>& names);
 // its name equals an entry's exactly; or the failure text.
 Result<std::vector<PrinterEntry>> collect_printers(platform::Spooler& spooler);
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

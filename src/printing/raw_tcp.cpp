@@ -4,7 +4,7 @@
 
 #include "printing/ip_literal.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -87,4 +87,4 @@ Result<void> send_raw_tcp(const std::string& host, std::optional<std::uint16_t> 
     return {};
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

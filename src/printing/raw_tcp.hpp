@@ -11,7 +11,7 @@
 #include "base/result.hpp"
 #include "platform/tcp_socket.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 inline constexpr std::uint16_t DEFAULT_RAW_PORT = 9100;
 inline constexpr std::chrono::milliseconds PRINTER_CONNECT_TIMEOUT{4'000};
@@ -31,4 +31,4 @@ Result<void> send_raw_tcp(const std::string& host, std::optional<std::uint16_t> 
                           std::span<const std::uint8_t> data,
                           const HostResolver& resolve = platform::resolve_host);
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -5,7 +5,7 @@
 #include "printing/printer_list.hpp"
 #include "printing/spooler_job.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -41,4 +41,4 @@ TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
     };
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -5,7 +5,7 @@
 
 #include "base/utf16.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 namespace {
 
@@ -63,4 +63,4 @@ Result<void> send_raw_spooler_job(platform::Spooler& spooler, const std::string&
     return {};
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -8,7 +8,7 @@
 #include "base/result.hpp"
 #include "platform/spooler.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 
 // The largest byte count handed to the spooler in one write.
 inline constexpr std::size_t SPOOLER_WRITE_CHUNK = 16384;
@@ -20,4 +20,4 @@ inline constexpr std::size_t SPOOLER_WRITE_CHUNK = 16384;
 Result<void> send_raw_spooler_job(platform::Spooler& spooler, const std::string& printer,
                                   std::span<const std::uint8_t> data);
 
-}  // namespace velmorant
+}  // namespace velmorant::printing

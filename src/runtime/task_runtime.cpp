@@ -5,7 +5,7 @@
 
 #include "runtime/thread_pool.hpp"
 
-namespace velmorant::shell {
+namespace velmorant::runtime {
 
 namespace {
 
@@ -38,4 +38,4 @@ TaskRuntime& TaskRuntime::instance() {
     return *runtime;
 }
 
-}  // namespace velmorant::shell
+}  // namespace velmorant::runtime

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace velmorant::shell {
+namespace velmorant::runtime {
 
 // Worker threads for command tasks, and a pool of blocking threads that grows
 // on demand for their bodies, up to 512, so that a slow printer never waits
@@ -23,4 +23,4 @@ class TaskRuntime {
     virtual ~TaskRuntime() = default;
 };
 
-}  // namespace velmorant::shell
+}  // namespace velmorant::runtime

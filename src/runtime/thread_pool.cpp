@@ -10,7 +10,7 @@
 #include "platform/system_error.hpp"
 #include "platform/thread.hpp"
 
-namespace velmorant::shell {
+namespace velmorant::runtime {
 
 struct ThreadPool::Queue {
     explicit Queue(Options o) : options(std::move(o)) {}
@@ -84,4 +84,4 @@ void ThreadPool::submit(std::function<void()> job) {
     queue_->ready.notify_one();
 }
 
-}  // namespace velmorant::shell
+}  // namespace velmorant::runtime

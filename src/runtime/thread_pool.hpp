@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace velmorant::shell {
+namespace velmorant::runtime {
 
 // A pool of detached threads fed from one queue, in order. It starts
 // `minimum` threads at once; a job that finds no idle thread starts a new one
@@ -38,4 +38,4 @@ class ThreadPool {
     std::shared_ptr<Queue> queue_;
 };
 
-}  // namespace velmorant::shell
+}  // namespace velmorant::runtime

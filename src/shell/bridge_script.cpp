@@ -60,8 +60,9 @@ std::string constant(std::string_view name, std::string_view value) {
 std::string bridge_script(std::string_view invoke_key) {
     return "(() => {\n" + constant("key", invoke_key) + constant("keyHeader", INVOKE_KEY_HEADER) +
            constant("commandHeader", COMMAND_HEADER) + constant("endpoint", IPC_ENDPOINT) +
-           constant("bytesType", BYTES_CONTENT_TYPE) + "  const droppedStatus = " +
-           std::to_string(DROPPED_STATUS) + ";\n" + std::string(INVOKE);
+           constant("bytesType", BYTES_CONTENT_TYPE) +
+           "  const droppedStatus = " + std::to_string(DROPPED_STATUS) + ";\n" +
+           std::string(INVOKE);
 }
 
 }  // namespace velmorant::shell

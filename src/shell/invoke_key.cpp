@@ -5,7 +5,7 @@
 #include "platform/fatal_stop.hpp"
 #include "platform/random.hpp"
 
-namespace velmorant {
+namespace velmorant::shell {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::string make_invoke_key() {
     return z85_encode(bytes);
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::shell

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-namespace velmorant {
+namespace velmorant::shell {
 
 inline constexpr std::size_t INVOKE_KEY_BYTES = 16;
 
@@ -16,4 +16,4 @@ std::string z85_encode(std::span<const std::uint8_t> bytes);
 // in memory only.
 std::string make_invoke_key();
 
-}  // namespace velmorant
+}  // namespace velmorant::shell

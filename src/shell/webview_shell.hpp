@@ -42,7 +42,7 @@ struct ShellSetup {
     std::vector<WindowSettings> windows;
     AssetTable assets;
     // Without one the windows show the system's own icon.
-    std::optional<WindowIcon> default_window_icon;
+    std::optional<platform::WindowIcon> default_window_icon;
     std::shared_ptr<const CallGate> gate;
     std::optional<TrustedCertificate> test_certificate;
 };

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace velmorant {
+namespace velmorant::shell {
 
 // Sizes and positions are logical pixels.
 struct MonitorMargin {
@@ -97,4 +97,4 @@ struct WindowSettings {
     bool general_autofill = true;                                       // 63
 };
 
-}  // namespace velmorant
+}  // namespace velmorant::shell

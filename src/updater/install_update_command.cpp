@@ -5,9 +5,11 @@
 
 namespace velmorant::updater {
 
-TaskCommand install_update_command(std::optional<std::filesystem::path> trusted_certificate_file) {
+commands::TaskCommand install_update_command(
+    std::optional<std::filesystem::path> trusted_certificate_file) {
     return [certificate = std::move(trusted_certificate_file)](
-               const shell::CallBody&, const shell::AppHandle& app) -> Decoded<TaskBody> {
+               const shell::CallBody&,
+               const shell::AppHandle& app) -> commands::Decoded<commands::TaskBody> {
         auto state = app.state().get<PendingUpdate>();
         return TaskBody(
             [state, certificate] { return answer_of(install_pending_update(state, certificate)); });

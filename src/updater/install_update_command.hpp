@@ -11,6 +11,7 @@ namespace velmorant::updater {
 // holds, and runs install_pending_update on the registered pending update
 // (`trusted_certificate_file` is for test builds only). Its call is
 // answered only when the installation fails, with the failure's text.
-TaskCommand install_update_command(std::optional<std::filesystem::path> trusted_certificate_file);
+commands::TaskCommand install_update_command(
+    std::optional<std::filesystem::path> trusted_certificate_file);
 
 }  // namespace velmorant::updater

@@ -6,14 +6,14 @@ namespace velmorant::updater {
 
 namespace {
 
-constexpr std::string_view kHttps = "https://";
-constexpr std::size_t kDigestLength = 64;
+constexpr std::string_view HTTPS = "https://";
+constexpr std::size_t DIGEST_LENGTH = 64;
 
 bool has_allowed_host(std::string_view url, const UpdateServers& servers) {
-    if (!url.starts_with(kHttps)) {
+    if (!url.starts_with(HTTPS)) {
         return false;
     }
-    url.remove_prefix(kHttps.size());
+    url.remove_prefix(HTTPS.size());
     return is_allowed_download_host(url.substr(0, url.find('/')), servers);
 }
 

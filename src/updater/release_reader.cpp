@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "commands/value_naming.hpp"
 #include "json/pull_reader.hpp"
+#include "json/value_naming.hpp"
 
 namespace velmorant::updater {
 
@@ -15,15 +15,15 @@ using json::PullReader;
 template <typename T>
 using Parsed = PullReader::Parsed<T>;
 
-constexpr std::array<std::string_view, 6> kFields = {"version", "url",   "sha256",
-                                                     "size",    "notes", "minVersion"};
-constexpr std::size_t kRequiredFields = 4;
-constexpr std::size_t kSizeField = 3;
+constexpr std::array<std::string_view, 6> FIELDS = {"version", "url",   "sha256",
+                                                    "size",    "notes", "minVersion"};
+constexpr std::size_t REQUIRED_FIELDS = 4;
+constexpr std::size_t SIZE_FIELD = 3;
 
-// The fields read so far, by their place in kFields.
+// The fields read so far, by their place in FIELDS.
 struct Fields {
-    std::array<std::optional<json::Value>, kFields.size()> values;
-    std::array<bool, kFields.size()> seen{};
+    std::array<std::optional<json::Value>, FIELDS.size()> values;
+    std::array<bool, FIELDS.size()> seen{};
 };
 
 Failure<json::ReadError> invalid_type(PullReader& reader, const std::string& found,
@@ -34,7 +34,7 @@ Failure<json::ReadError> invalid_type(PullReader& reader, const std::string& fou
 // Reads the value of a field: a string, or for the size an unsigned integer.
 // Arrays and objects are refused before they are read.
 Parsed<json::Value> read_field(PullReader& reader, std::size_t field) {
-    const std::string_view expected = field == kSizeField ? "u64" : "a string";
+    const std::string_view expected = field == SIZE_FIELD ? "u64" : "a string";
     const int next = reader.peek();
     if (next == '[' || next == '{') {
         return invalid_type(reader, next == '[' ? "sequence" : "map", expected);
@@ -43,21 +43,21 @@ Parsed<json::Value> read_field(PullReader& reader, std::size_t field) {
     if (!value) {
         return value;
     }
-    const bool optional = field >= kRequiredFields;
-    if (field == kSizeField ? value->is_unsigned()
+    const bool optional = field >= REQUIRED_FIELDS;
+    if (field == SIZE_FIELD ? value->is_unsigned()
                             : value->is_string() || (optional && value->is_null())) {
         return value;
     }
-    if (field == kSizeField && value->is_signed()) {
+    if (field == SIZE_FIELD && value->is_signed()) {
         return reader.fail("invalid value: integer `" + std::to_string(value->as_signed()) +
                            "`, expected u64");
     }
-    return invalid_type(reader, name_refused_value(*value), expected);
+    return invalid_type(reader, json::name_refused_value(*value), expected);
 }
 
 std::optional<std::size_t> field_index(const std::string& key) {
-    for (std::size_t i = 0; i < kFields.size(); ++i) {
-        if (kFields[i] == key) {
+    for (std::size_t i = 0; i < FIELDS.size(); ++i) {
+        if (FIELDS[i] == key) {
             return i;
         }
     }
@@ -109,7 +109,7 @@ Parsed<Release> read_array_form(PullReader& reader) {
     Fields fields;
     std::size_t count = 0;
     auto item = [&](std::size_t index) -> Parsed<void> {
-        if (index == kFields.size()) {
+        if (index == FIELDS.size()) {
             return reader.fail("trailing characters");
         }
         return read_field(reader, index).transform([&](json::Value value) {

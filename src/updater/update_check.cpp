@@ -28,15 +28,15 @@ Result<platform::HttpsClient> make_client(const UpdateServers& servers) {
 Result<Release> read_manifest(platform::HttpsClient& client, const std::string& url) {
     auto response = client.get(url, {{"Cache-Control", "no-cache"}});
     if (!response) {
-        return fail(kUnreachable + response.error());
+        return fail(UNREACHABLE + response.error());
     }
     std::istream body(&response->body());
     auto release = read_release(body);
     if (const auto error = response->body_error()) {
-        return fail(kUnreadable + (error->timed_out ? "" : "Failed to read JSON: ") + error->text);
+        return fail(UNREADABLE + (error->timed_out ? "" : "Failed to read JSON: ") + error->text);
     }
     if (!release) {
-        return fail(kUnreadable + "Failed to read JSON: " + release.error().to_string());
+        return fail(UNREADABLE + "Failed to read JSON: " + release.error().to_string());
     }
     return std::move(*release);
 }

@@ -3,19 +3,17 @@
 #include <array>
 #include <limits>
 
+#include "base/ascii.hpp"
+
 namespace velmorant::updater {
 
 namespace {
 
 // The UTF-8 form of every White_Space character beyond ASCII.
-constexpr std::array<std::string_view, 19> kWideWhiteSpace = {
+constexpr std::array<std::string_view, 19> WIDE_WHITE_SPACE = {
     "\u0085", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
     "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A",
     "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
-
-bool is_ascii_white_space(char c) {
-    return (c >= '\t' && c <= '\r') || c == ' ';
-}
 
 // The length of the white-space character at the start (or the end) of
 // `text`, 0 when there is none.
@@ -29,7 +27,7 @@ std::size_t white_space_length(std::string_view text, bool at_end) {
     auto matches = [&](std::string_view space) {
         return at_end ? text.ends_with(space) : text.starts_with(space);
     };
-    for (const std::string_view space : kWideWhiteSpace) {
+    for (const std::string_view space : WIDE_WHITE_SPACE) {
         if (matches(space)) {
             return space.size();
         }
@@ -54,14 +52,14 @@ std::optional<std::uint64_t> parse_part(std::string_view part) {
     if (part.empty()) {
         return std::nullopt;
     }
-    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::uint64_t MAX = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t value = 0;
     for (const char c : part) {
-        if (c < '0' || c > '9') {
+        if (!is_ascii_digit(c)) {
             return std::nullopt;
         }
         const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (kMax - digit) / 10) {
+        if (value > (MAX - digit) / 10) {
             return std::nullopt;
         }
         value = value * 10 + digit;

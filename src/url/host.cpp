@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.hpp"
 #include "url/ip_address.hpp"
 #include "url/percent_encoding.hpp"
 
@@ -51,9 +52,7 @@ ParsedHost parse_domain(std::string_view input) {
     if (std::any_of(domain.begin(), domain.end(), [](char c) { return c & 0x80; })) {
         return Failure{UrlFailure::Uncertain};
     }
-    std::transform(domain.begin(), domain.end(), domain.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(domain.begin(), domain.end(), domain.begin(), ascii_lower);
     if (std::any_of(domain.begin(), domain.end(), is_forbidden_domain_code_point)) {
         return Failure{UrlFailure::Invalid};
     }

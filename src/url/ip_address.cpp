@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "base/hex_digit.hpp"
+
 namespace velmorant::url {
 namespace {
 
@@ -12,14 +14,7 @@ namespace {
 constexpr std::uint64_t SATURATED = std::uint64_t{1} << 40;
 
 int digit_value(char c, unsigned radix) {
-    int value = -1;
-    if (c >= '0' && c <= '9') {
-        value = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-        value = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-        value = c - 'A' + 10;
-    }
+    const int value = hex_digit_value(c);
     return value < static_cast<int>(radix) ? value : -1;
 }
 
@@ -88,7 +83,6 @@ class Ipv6Reader {
     int at() const {
         return pointer_ < input_.size() ? static_cast<unsigned char>(input_[pointer_]) : END;
     }
-    static bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
     bool read_piece() {
         if (at() == ':') {
@@ -136,11 +130,11 @@ class Ipv6Reader {
                 }
                 ++pointer_;
             }
-            if (!is_digit(at())) {
+            if (!is_ascii_digit(at())) {
                 return false;
             }
             std::optional<unsigned> part;
-            for (; is_digit(at()); ++pointer_) {
+            for (; is_ascii_digit(at()); ++pointer_) {
                 const auto digit = static_cast<unsigned>(at() - '0');
                 if (part == 0u) {
                     return false;
@@ -237,8 +231,7 @@ bool ends_in_number(std::string_view domain) {
         parts.pop_back();
     }
     const std::string_view last = parts.back();
-    if (!last.empty() &&
-        std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!last.empty() && std::all_of(last.begin(), last.end(), is_ascii_digit)) {
         return true;
     }
     return parse_ipv4_number(last).has_value();

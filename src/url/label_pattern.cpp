@@ -4,7 +4,7 @@
 
 #include "base/utf8_decode.hpp"
 
-namespace velmorant {
+namespace velmorant::url {
 namespace {
 
 bool is_separator(char32_t c) {
@@ -113,4 +113,4 @@ bool LabelPattern::matches_from(std::u32string_view label) const {
     return t == tokens_.size();
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::url

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace velmorant {
+namespace velmorant::url {
 
 // A shell-style wildcard pattern for window and web view labels: "?" is one
 // character, "*" any run of characters, "[set]" one character of the set
@@ -48,4 +48,4 @@ class LabelPattern {
     std::vector<Token> tokens_;
 };
 
-}  // namespace velmorant
+}  // namespace velmorant::url

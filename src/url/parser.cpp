@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/ascii.hpp"
 #include "base/utf8_decode.hpp"
 #include "url/host.hpp"
 #include "url/percent_encoding.hpp"
@@ -13,19 +14,9 @@ namespace {
 
 constexpr int END = -1;
 
-bool is_alpha(int c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_digit(int c) {
-    return c >= '0' && c <= '9';
-}
-char lower(int c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
 bool equals_ignoring_case(std::string_view text, std::string_view lower_case) {
     return std::equal(text.begin(), text.end(), lower_case.begin(), lower_case.end(),
-                      [](char a, char b) { return lower(static_cast<unsigned char>(a)) == b; });
+                      [](char a, char b) { return ascii_lower(a) == b; });
 }
 
 bool is_single_dot(std::string_view segment) {
@@ -144,17 +135,17 @@ class UrlParser {
     }
 
     Step scheme_start(int c) {
-        if (!is_alpha(c)) {
+        if (!is_ascii_alpha(c)) {
             return start_without_scheme(0);
         }
-        buffer_ += lower(c);
+        buffer_ += ascii_lower(static_cast<char>(c));
         state_ = State::Scheme;
         return {};
     }
 
     Step scheme(int c) {
-        if (is_alpha(c) || is_digit(c) || c == '+' || c == '-' || c == '.') {
-            buffer_ += lower(c);
+        if (is_ascii_alphanumeric(c) || c == '+' || c == '-' || c == '.') {
+            buffer_ += ascii_lower(static_cast<char>(c));
             return {};
         }
         if (c != ':') {
@@ -347,7 +338,7 @@ class UrlParser {
     }
 
     Step port(int c) {
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             buffer_ += static_cast<char>(c);
             return {};
         }

@@ -38,10 +38,9 @@ void append_encoded(char byte, EncodeSet set, std::string& out) {
         out.push_back(byte);
         return;
     }
-    constexpr std::string_view digits = "0123456789ABCDEF";
     out.push_back('%');
-    out.push_back(digits[c >> 4]);
-    out.push_back(digits[c & 0x0F]);
+    out.push_back(hex_digit_upper(c >> 4));
+    out.push_back(hex_digit_upper(c));
 }
 
 std::string percent_decode(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/ascii.hpp"
 #include "url/host.hpp"
 
 namespace velmorant::url {
@@ -38,27 +39,18 @@ std::optional<ConstructorParts> split_constructor_string(std::string_view text) 
     return parts;
 }
 
-bool is_ascii_alpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool is_ascii_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // A scheme as fixed pattern text, lower-cased as canonicalising it does. A
 // "+" would be a pattern modifier and is not taken.
 std::optional<std::string> canonical_protocol(std::string_view text) {
     const bool valid = !text.empty() && is_ascii_alpha(text.front()) &&
                        std::all_of(text.begin(), text.end(), [](char c) {
-                           return is_ascii_alpha(c) || is_ascii_digit(c) || c == '-' || c == '.';
+                           return is_ascii_alphanumeric(c) || c == '-' || c == '.';
                        });
     if (!valid) {
         return std::nullopt;
     }
     std::string scheme(text);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), ascii_lower);
     return scheme;
 }
 
@@ -104,8 +96,7 @@ std::optional<ComponentMatcher> compile_pathname(std::string_view text) {
     const std::string_view fixed = wildcard ? text.substr(0, text.size() - 1) : text;
     const bool canonical =
         fixed.starts_with('/') && std::all_of(fixed.begin(), fixed.end(), [](char c) {
-            return is_ascii_alpha(c) || is_ascii_digit(c) || c == '/' || c == '-' || c == '_' ||
-                   c == '~';
+            return is_ascii_alphanumeric(c) || c == '/' || c == '-' || c == '_' || c == '~';
         });
     if (!canonical) {
         return std::nullopt;

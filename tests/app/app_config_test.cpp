@@ -27,7 +27,7 @@ TEST(ApplicationConfig, ListsTheBundleIconsInPackagingOrder) {
 TEST(ApplicationConfig, HasOneCentredResizableMainWindowWithAMinimumButNoMaximum) {
     ApplicationConfig config = make_application_config();
     ASSERT_EQ(config.windows.size(), 1u);
-    const WindowSettings& main = config.windows.front();
+    const shell::WindowSettings& main = config.windows.front();
 
     EXPECT_EQ(main.label, "main");
     EXPECT_TRUE(main.create);
@@ -61,7 +61,7 @@ TEST(ApplicationContext, HoldsTheConfigTheAssetsAndThePackageInformation) {
     EXPECT_EQ(context.assets.get("/index.html"), (std::vector<std::uint8_t>{'o', 'k'}));
     // The bundle's rounded 32 px icon: clear in the corner, opaque in the middle.
     ASSERT_TRUE(context.default_window_icon.has_value());
-    const WindowIcon& icon = *context.default_window_icon;
+    const platform::WindowIcon& icon = *context.default_window_icon;
     EXPECT_EQ(icon.width, 32u);
     EXPECT_EQ(icon.height, 32u);
     ASSERT_EQ(icon.rgba.size(), 32u * 32 * 4);

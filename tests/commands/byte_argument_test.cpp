@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "commands/command_args.hpp"
-#include "commands/value_naming.hpp"
 #include "json/reader.hpp"
 #include "support/json_body.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 namespace {
 
-constexpr std::string_view kCommand = "print_raw_printer";
+constexpr std::string_view COMMAND = "print_raw_printer";
 
 // What the page receives: the bytes in decimal, or the refusal text.
 using Outcome = std::string;
@@ -31,7 +30,7 @@ Outcome outcome_of(const std::vector<std::uint8_t>& bytes) {
 }
 
 Outcome refusal(std::string_view key, const std::string& reason) {
-    return "invalid args `" + std::string(key) + "` for command `" + std::string(kCommand) +
+    return "invalid args `" + std::string(key) + "` for command `" + std::string(COMMAND) +
            "`: " + reason;
 }
 
@@ -47,26 +46,26 @@ Outcome through_the_general_reader(std::string_view text) {
         return refusal("printer", "command print_raw_printer missing required key printer");
     }
     if (!printer->is_string()) {
-        return refusal("printer",
-                       "invalid type: " + name_refused_value(*printer) + ", expected a string");
+        return refusal("printer", "invalid type: " + json::name_refused_value(*printer) +
+                                      ", expected a string");
     }
     const json::Value* bytes = read->find("bytes");
     if (bytes == nullptr) {
         return refusal("bytes", "command print_raw_printer missing required key bytes");
     }
     if (!bytes->is_array()) {
-        return refusal("bytes",
-                       "invalid type: " + name_refused_value(*bytes) + ", expected a sequence");
+        return refusal(
+            "bytes", "invalid type: " + json::name_refused_value(*bytes) + ", expected a sequence");
     }
     std::vector<std::uint8_t> data;
     for (const json::Value& element : bytes->as_array()) {
         if (element.is_signed() || (element.is_unsigned() && element.as_unsigned() > 255)) {
             return refusal("bytes",
-                           "invalid value: " + name_refused_value(element) + ", expected u8");
+                           "invalid value: " + json::name_refused_value(element) + ", expected u8");
         }
         if (!element.is_unsigned()) {
             return refusal("bytes",
-                           "invalid type: " + name_refused_value(element) + ", expected u8");
+                           "invalid type: " + json::name_refused_value(element) + ", expected u8");
         }
         data.push_back(static_cast<std::uint8_t>(element.as_unsigned()));
     }
@@ -213,4 +212,4 @@ TEST(ByteArgument, DecodesAsTheGeneralReaderOnGeneratedBodies) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -3,7 +3,7 @@
 #include "commands/command_args.hpp"
 #include "support/json_body.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 namespace {
 
 template <typename T>
@@ -149,4 +149,4 @@ TEST(ArgumentDecoding, DeclaredArgumentsAreReadInTheirOrderUpToTheFirstRefusal) 
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::commands

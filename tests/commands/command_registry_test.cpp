@@ -20,7 +20,7 @@
 #include "support/headless_invoke.hpp"
 #include "support/json_body.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 namespace {
 
 using shell::Answer;
@@ -317,4 +317,4 @@ TEST(CommandRegistry, BareCommasAreRefusedUnderACappedAddressSpace) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::commands

@@ -60,7 +60,7 @@ struct Teardown {
 };
 Teardown teardown;
 
-TaskBody slow_body(shell::AppHandle app) {
+commands::TaskBody slow_body(shell::AppHandle app) {
     {
         std::lock_guard lock(teardown.mutex);
         ++teardown.bodies_running;
@@ -99,16 +99,17 @@ bool handle(shell::CommandCall& call) {
         return true;
     }
     if (call.name == "slow") {
-        start_task([](const shell::CallBody&,
-                      const shell::AppHandle& app) -> Decoded<TaskBody> { return slow_body(app); },
-                   call);
+        commands::start_task(
+            [](const shell::CallBody&, const shell::AppHandle& app)
+                -> commands::Decoded<commands::TaskBody> { return slow_body(app); },
+            call);
         return true;
     }
     return dispatch_command(call);
 }
 
-WindowIcon red_icon() {
-    WindowIcon icon{16, 16, {}};
+platform::WindowIcon red_icon() {
+    platform::WindowIcon icon{16, 16, {}};
     for (int pixel = 0; pixel < 16 * 16; ++pixel) {
         icon.rgba.insert(icon.rgba.end(), {255, 0, 0, 255});
     }

@@ -335,10 +335,10 @@ TEST(JsonReader, ArraysOfNumbersWithCommasOutOfPlace) {
 }
 
 TEST(JsonReader, ReadsATwentyMegabyteArray) {
-    constexpr std::size_t kBlock = 1000;
+    constexpr std::size_t BLOCK = 1000;
     std::string block;
     std::vector<Value> block_values;
-    for (std::size_t i = 0; i < kBlock; ++i) {
+    for (std::size_t i = 0; i < BLOCK; ++i) {
         if (i % 2 == 0) {
             block += std::to_string(i * 1000000007) + ",";
             block_values.emplace_back(std::uint64_t{i * 1000000007});
@@ -355,11 +355,11 @@ TEST(JsonReader, ReadsATwentyMegabyteArray) {
 
     ASSERT_TRUE(value.is_array());
     const Array& items = value.as_array();
-    ASSERT_EQ(items.size() % kBlock, 0u);
+    ASSERT_EQ(items.size() % BLOCK, 0u);
     ASSERT_GT(items.size(), 0u);
     std::size_t mismatches = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        mismatches += items[i] != block_values[i % kBlock];
+        mismatches += items[i] != block_values[i % BLOCK];
     }
     EXPECT_EQ(mismatches, 0u);
 }

@@ -33,7 +33,7 @@
 extern char** environ;
 #endif
 
-namespace velmorant {
+namespace velmorant::offline {
 namespace {
 
 namespace fs = std::filesystem;
@@ -369,4 +369,4 @@ TEST_F(OfflineMark, UnknownPathWithoutAnAbsoluteHome) {
 #endif
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::offline

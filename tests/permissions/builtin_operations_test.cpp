@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 const AppIdentity IDENTITY{"Velmorant", "0.3.0", "net.orvek.quenda"};
@@ -30,4 +30,4 @@ TEST(BuiltinOperations, EveryOtherOperationIsNotAvailable) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -13,7 +13,7 @@
 #include "permissions/builtin_operations.hpp"
 #include "permissions/grant_keys.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 constexpr std::string_view RUN_KEY = "k8Wq/3x.Zp$mB!r2Ve^L";
@@ -222,11 +222,12 @@ std::vector<std::string> every_call_name() {
     for (std::string_view key : granted_operation_keys()) {
         names.emplace_back(key);
     }
-    for (CommandId id :
-         {CommandId::AppVersion, CommandId::CheckUpdate, CommandId::InstallUpdate,
-          CommandId::IsOfflineReady, CommandId::SetOfflineReady, CommandId::ListPrinters,
-          CommandId::PrintRawPrinter, CommandId::PrintRawTcp}) {
-        names.emplace_back(command_name(id));
+    for (commands::CommandId id :
+         {commands::CommandId::AppVersion, commands::CommandId::CheckUpdate,
+          commands::CommandId::InstallUpdate, commands::CommandId::IsOfflineReady,
+          commands::CommandId::SetOfflineReady, commands::CommandId::ListPrinters,
+          commands::CommandId::PrintRawPrinter, commands::CommandId::PrintRawTcp}) {
+        names.emplace_back(commands::command_name(id));
     }
     for (const char* other :
          {"no_such_command", "plugin:window|close", "plugin:Window|title", "plugin:app|exit",
@@ -256,4 +257,4 @@ TEST(CallAdmission, AdmitsNoHostileAddressToAnything) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -7,7 +7,7 @@
 
 #include "permissions/grant_keys.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 const PermissionCatalogue& catalogue() {
@@ -152,4 +152,4 @@ TEST(PermissionCatalogue, CoreDefaultSetExpandsToTheTablesKeys) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::permissions

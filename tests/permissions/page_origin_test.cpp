@@ -7,7 +7,7 @@
 
 #include "shell/local_origin.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 using shell::LocalOrigin;
@@ -62,4 +62,4 @@ TEST(PageOrigin, LinuxFormIsTheShellsOwnScheme) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::permissions

@@ -4,7 +4,7 @@
 #include "permissions/authority.hpp"
 #include "permissions/grant_keys.hpp"
 
-namespace velmorant {
+namespace velmorant::permissions {
 namespace {
 
 constexpr const char* APP_HOST = "app.velmorant.example";
@@ -19,7 +19,7 @@ std::string describe(const PermissionEntry& entry) {
     std::string text = std::holds_alternative<LocalEntryOrigin>(entry.origin)
                            ? "local"
                            : "remote " + std::get<RemoteEntryOrigin>(entry.origin).text;
-    for (const LabelPattern& pattern : entry.window_patterns) {
+    for (const url::LabelPattern& pattern : entry.window_patterns) {
         text += " " + pattern.text();
     }
     EXPECT_TRUE(entry.webview_patterns.empty());
@@ -47,9 +47,9 @@ TEST(PermissionTable, GrantsEachOperationToLocalPagesTwiceAndTheApplicationHostO
 
 TEST(PermissionTable, GrantsTheTillsCommandsToTheApplicationHostOnly) {
     const std::vector<std::string> expected = {"remote https://app.velmorant.example/* main"};
-    for (CommandId command : commands_granted_to_app_host()) {
-        const auto found = authority().grants.find(command_name(command));
-        ASSERT_NE(found, authority().grants.end()) << command_name(command);
+    for (commands::CommandId command : commands_granted_to_app_host()) {
+        const auto found = authority().grants.find(commands::command_name(command));
+        ASSERT_NE(found, authority().grants.end()) << commands::command_name(command);
         EXPECT_EQ(describe(found->second), expected);
     }
     EXPECT_FALSE(authority().grants.contains("check_update"));
@@ -81,4 +81,4 @@ TEST(PermissionTable, PatternTextNamesTheHostAsConfigured) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::permissions

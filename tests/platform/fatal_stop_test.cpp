@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 using FatalStopDeathTest = ::testing::Test;
@@ -15,4 +15,4 @@ TEST(FatalStopDeathTest, NamesThreadAndPosition) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -18,9 +18,9 @@ using namespace std::chrono_literals;
 using testing::HttpsTestServer;
 
 #ifdef _WIN32
-constexpr std::string_view kClientName = "WinHTTP/";
+constexpr std::string_view CLIENT_NAME = "WinHTTP/";
 #else
-constexpr std::string_view kClientName = "libcurl/";
+constexpr std::string_view CLIENT_NAME = "libcurl/";
 #endif
 
 HttpsSettings trusting_test_server() {
@@ -142,9 +142,9 @@ TEST_F(HttpsClientTest, SendsItsOwnHeadersAndTheCallersAndNoCompressionRequest) 
     const std::string headers = read_body(*response);
     EXPECT_NE(headers.find("Host: " + server.host()), std::string::npos) << headers;
     EXPECT_NE(headers.find("Accept: */*"), std::string::npos) << headers;
-    const std::size_t agent = headers.find("User-Agent: " + std::string(kClientName));
+    const std::size_t agent = headers.find("User-Agent: " + std::string(CLIENT_NAME));
     ASSERT_NE(agent, std::string::npos) << headers;
-    EXPECT_TRUE(std::isdigit(headers[agent + 12 + kClientName.size()])) << headers;
+    EXPECT_TRUE(std::isdigit(headers[agent + 12 + CLIENT_NAME.size()])) << headers;
     EXPECT_NE(headers.find("Cache-Control: no-cache"), std::string::npos) << headers;
     EXPECT_EQ(headers.find("Accept-Encoding"), std::string::npos) << headers;
 }

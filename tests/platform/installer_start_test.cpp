@@ -12,7 +12,7 @@
 #include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,4 +86,4 @@ TEST(InstallerStart, FailsWithTheSystemsTextWhenNothingStarts) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "updater/hex_lower.hpp"
+#include "base/hex_digit.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 struct Known {
@@ -33,7 +33,7 @@ const std::vector<Known>& known_digests() {
 TEST(Sha256, KnownDigests) {
     for (const auto& c : known_digests()) {
         SCOPED_TRACE(c.bytes.substr(0, 16));
-        EXPECT_EQ(updater::hex_lower(platform::sha256(c.bytes)), c.digest);
+        EXPECT_EQ(hex_lower(platform::sha256(c.bytes)), c.digest);
     }
 }
 
@@ -55,4 +55,4 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

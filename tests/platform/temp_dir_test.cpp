@@ -19,7 +19,7 @@
 #include <functional>
 #endif
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,4 +168,4 @@ TEST_F(TemporaryFolder, FailsWhereNoFolderCanBeMade) {
 #endif
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

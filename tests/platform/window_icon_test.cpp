@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -59,4 +59,4 @@ TEST(WindowIcon, LeavesATrailingPartialPixelUntouched) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -14,7 +14,7 @@
 #include "support/headless_invoke.hpp"
 #include "support/private_cups.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using testing::invoke;
@@ -181,4 +181,4 @@ TEST_F(CupsPrinting, ConcurrentJobsToOneQueueAllArriveWhole) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

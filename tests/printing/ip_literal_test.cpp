@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using V4 = std::array<std::uint8_t, 4>;
@@ -102,4 +102,4 @@ TEST(Ipv6Literal, ReadsTheStandardTextFormOnly) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -3,7 +3,7 @@
 
 #include "printing/lowercase.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 // ICU's lowercase of `text` in the root locale: no language tailoring.
@@ -68,4 +68,4 @@ TEST(Lowercase, CapitalSigmaIsFinalAtTheEndOfAWord) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

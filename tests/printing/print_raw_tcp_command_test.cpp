@@ -11,7 +11,7 @@
 #include "support/json_body.hpp"
 #include "support/loopback_sink.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using shell::Answer;
@@ -217,4 +217,4 @@ TEST(PrintRawTcpCommand, ConcurrentCallsAllArriveWhole) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

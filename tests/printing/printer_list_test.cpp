@@ -7,7 +7,7 @@
 #include "printing/printer_list.hpp"
 #include "printing/recording_spooler.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using testing::RecordingSpooler;
@@ -146,4 +146,4 @@ TEST(PrinterList, ReadsNoRecordPastTheBuffer) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -14,7 +14,7 @@
 #include "platform/system_error.hpp"
 #include "support/loopback_sink.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 #ifdef _WIN32
@@ -317,4 +317,4 @@ TEST(SendRawTcp, ConcurrentJobsToOneSinkArriveWhole) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -10,7 +10,7 @@
 #include "support/headless_invoke.hpp"
 #include "support/json_body.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using shell::Answer;
@@ -19,9 +19,9 @@ using testing::RecordingSpooler;
 
 // A registry whose two spooler commands use `spooler`.
 shell::InvokeHandler handler_on(RecordingSpooler& spooler) {
-    auto registry = std::make_shared<CommandRegistry>();
-    registry->add(CommandId::ListPrinters, list_printers_command(spooler));
-    registry->add(CommandId::PrintRawPrinter, print_raw_printer_command(spooler));
+    auto registry = std::make_shared<commands::CommandRegistry>();
+    registry->add(commands::CommandId::ListPrinters, list_printers_command(spooler));
+    registry->add(commands::CommandId::PrintRawPrinter, print_raw_printer_command(spooler));
     return [registry](shell::CommandCall& call) { return registry->dispatch(call); };
 }
 
@@ -103,4 +103,4 @@ TEST(PrintRawPrinterCommand, SendsTheBytesAndAnswersNullOrTheFailure) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -5,7 +5,7 @@
 #include "printing/recording_spooler.hpp"
 #include "printing/spooler_job.hpp"
 
-namespace velmorant {
+namespace velmorant::printing {
 namespace {
 
 using testing::RecordingSpooler;
@@ -171,4 +171,4 @@ TEST(SpoolerJob, QuotesTheNameAsSent) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::printing

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-namespace velmorant::shell {
+namespace velmorant::runtime {
 namespace {
 
 using namespace std::chrono_literals;
@@ -99,4 +99,4 @@ TEST(ThreadPool, JobsOutliveThePool) {
 }
 
 }  // namespace
-}  // namespace velmorant::shell
+}  // namespace velmorant::runtime

@@ -5,7 +5,7 @@
 
 #include "shell/invoke_key.hpp"
 
-namespace velmorant {
+namespace velmorant::shell {
 namespace {
 
 // Test vectors of the Z85 reference (ZeroMQ RFC 32 and its reference code).
@@ -44,4 +44,4 @@ TEST(InvokeKey, IsTwentyZ85CharactersAndNewEveryTime) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::shell

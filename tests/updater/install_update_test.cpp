@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/program_commands.hpp"
+#include "base/hex_digit.hpp"
 #include "platform/sha256.hpp"
 #include "platform/system_error.hpp"
 #include "support/headless_invoke.hpp"
@@ -17,7 +18,6 @@
 #include "support/read_file.hpp"
 #include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
-#include "updater/hex_lower.hpp"
 #include "updater/installer_download.hpp"
 #include "updater/manifest_rules.hpp"
 

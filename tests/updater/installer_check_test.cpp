@@ -13,12 +13,6 @@
 namespace velmorant::updater {
 namespace {
 
-TEST(HexLower, TwoLowercaseDigitsPerByteInOrder) {
-    EXPECT_EQ(hex_lower({}), "");
-    const std::vector<unsigned char> bytes = {0x00, 0x0f, 0x10, 0xab, 0xcd, 0xef, 0xff};
-    EXPECT_EQ(hex_lower(bytes), "000f10abcdefff");
-}
-
 constexpr std::string_view ABC_DIGEST =
     "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 constexpr std::string_view INCOMPLETE = "Fichier de mise à jour incomplet.";

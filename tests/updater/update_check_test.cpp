@@ -22,11 +22,11 @@ namespace {
 using namespace std::chrono_literals;
 using testing::HttpsTestServer;
 
-const std::string kDigest(64, 'a');
+const std::string DIGEST(64, 'a');
 
 std::string manifest(const std::string& version, const std::string& extra = "") {
     return R"({"version":")" + version + R"(","url":"https://backend.test/setup.exe","sha256":")" +
-           kDigest + R"(","size":5,"notes":"Nouveautés")" + extra + "}";
+           DIGEST + R"(","size":5,"notes":"Nouveautés")" + extra + "}";
 }
 
 class UpdateCheckTest : public ::testing::Test {
@@ -135,7 +135,7 @@ TEST_F(UpdateCheckTest, TheCheckThatStoresLastDecides) {
 // pending release and goes its way while a check waits for its server.
 TEST_F(UpdateCheckTest, AStalledCheckNeverDelaysAnInstallation) {
     auto state = std::make_shared<PendingUpdate>();
-    state->release = Release{"0.4.0", server.url("/status/404"), kDigest, 5, {}, {}};
+    state->release = Release{"0.4.0", server.url("/status/404"), DIGEST, 5, {}, {}};
     server.put("route", "/hang");
     UpdateServers stalled = servers();
     platform::HttpsSettings settings;
@@ -264,8 +264,8 @@ TEST_F(UpdateCheckTest, AWrongByteIsAnsweredBeforeTheServerStalls) {
 // The command reads no argument, answers through the task runtime, and
 // stores into the calling application's PendingUpdate.
 TEST_F(UpdateCheckTest, TheCommandAnswersTheCheckWhateverThePayload) {
-    CommandRegistry registry;
-    registry.add(CommandId::CheckUpdate, check_update_command(servers()));
+    commands::CommandRegistry registry;
+    registry.add(commands::CommandId::CheckUpdate, check_update_command(servers()));
     shell::InvokeHandler handler = [&](shell::CommandCall& call) {
         return registry.dispatch(call);
     };

@@ -6,7 +6,7 @@ namespace velmorant::updater {
 namespace {
 
 TEST(ParseVersion, ReadsThreeNumbersAndRefusesEverythingElse) {
-    constexpr std::uint64_t kMax = 18446744073709551615u;
+    constexpr std::uint64_t MAX = 18446744073709551615u;
     const struct {
         std::string_view text;
         std::optional<VersionTriple> expected;
@@ -17,8 +17,8 @@ TEST(ParseVersion, ReadsThreeNumbersAndRefusesEverythingElse) {
         {"\u3000\u2029 \n0.3.0\u205F\u0085\r", VersionTriple{0, 3, 0}},
         {"00.003.000", VersionTriple{0, 3, 0}},
         {"+1.+2.+3", VersionTriple{1, 2, 3}},
-        {"18446744073709551615.0.0", VersionTriple{kMax, 0, 0}},
-        {"0.0.18446744073709551615", VersionTriple{0, 0, kMax}},
+        {"18446744073709551615.0.0", VersionTriple{MAX, 0, 0}},
+        {"0.0.18446744073709551615", VersionTriple{0, 0, MAX}},
         {"18446744073709551616.0.0", std::nullopt},
         {"99999999999999999999.0.0", std::nullopt},
         {"1.2", std::nullopt},

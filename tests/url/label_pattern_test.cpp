@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmorant {
+namespace velmorant::url {
 namespace {
 
 struct LabelCase {
@@ -61,4 +61,4 @@ TEST(LabelPattern, RefusesPatternsItCannotRead) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::url

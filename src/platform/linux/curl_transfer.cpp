@@ -12,18 +12,18 @@ namespace velmorant::platform {
 namespace {
 
 // Unread body bytes above which the transfer pauses.
-constexpr std::size_t kHeldLimit = 64 * 1024;
+constexpr std::size_t HELD_LIMIT = 64 * 1024;
 // Longest single wait for the socket; libcurl shortens it to its own timers.
-constexpr int kPollMilliseconds = 1000;
+constexpr int POLL_MILLISECONDS = 1000;
 
 // A header's value without the white space around it.
 std::string trimmed(std::string_view value) {
-    constexpr std::string_view kSpace = " \t\r\n";
-    const std::size_t first = value.find_first_not_of(kSpace);
+    constexpr std::string_view SPACE = " \t\r\n";
+    const std::size_t first = value.find_first_not_of(SPACE);
     if (first == std::string_view::npos) {
         return {};
     }
-    return std::string(value.substr(first, value.find_last_not_of(kSpace) - first + 1));
+    return std::string(value.substr(first, value.find_last_not_of(SPACE) - first + 1));
 }
 
 // The multi interface fails only on misuse or exhausted memory.
@@ -57,7 +57,7 @@ CurlTransfer::~CurlTransfer() {
 
 size_t CurlTransfer::on_data(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<CurlTransfer*>(self);
-    if (transfer->pending_.size() >= kHeldLimit) {
+    if (transfer->pending_.size() >= HELD_LIMIT) {
         transfer->paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
     }
@@ -96,7 +96,7 @@ void CurlTransfer::drive() {
 }
 
 void CurlTransfer::wait() {
-    check(curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr));
+    check(curl_multi_poll(multi_, nullptr, 0, POLL_MILLISECONDS, nullptr));
 }
 
 void CurlTransfer::finish(CURLcode code) {

@@ -87,7 +87,7 @@ class WinHttpSession : public HttpsClient::Session {
         if (!exchange(request.get(), headers, deadline)) {
             return fail(windows::failure_text(url, GetLastError()));
         }
-        return std::unique_ptr<HttpsTransfer>(std::make_unique<WinHttpTransfer>(
+        return std::unique_ptr<HttpsTransfer>(std::make_unique<windows::WinHttpTransfer>(
             std::move(connection), std::move(request), url, deadline));
     }
 

@@ -7,13 +7,11 @@
 #include "platform/windows/module_error.hpp"
 #include "platform/windows/utf8.hpp"
 
-namespace velmorant::platform {
-
-namespace windows {
+namespace velmorant::platform::windows {
 
 namespace {
 
-constexpr DWORD kChunk = 64 * 1024;
+constexpr DWORD CHUNK = 64 * 1024;
 
 const char* failure_kind(DWORD code) {
     switch (code) {
@@ -98,24 +96,22 @@ std::string failure_text(const std::string& url, DWORD code) {
            module_error_text(winhttp ? GetModuleHandleW(L"winhttp.dll") : nullptr, code);
 }
 
-}  // namespace windows
-
-WinHttpTransfer::WinHttpTransfer(windows::Internet connection, windows::Internet request,
-                                 std::string url, HttpsDeadline deadline)
+WinHttpTransfer::WinHttpTransfer(Internet connection, Internet request, std::string url,
+                                 HttpsDeadline deadline)
     : connection_(std::move(connection)),
       request_(std::move(request)),
       url_(std::move(url)),
       deadline_(deadline),
-      buffer_(windows::kChunk),
-      announced_(windows::announced_length(request_.get())) {
-    status_ = windows::status_of(request_.get());
-    location_ = windows::location_of(request_.get());
+      buffer_(CHUNK),
+      announced_(announced_length(request_.get())) {
+    status_ = status_of(request_.get());
+    location_ = location_of(request_.get());
 }
 
 void WinHttpTransfer::fail(DWORD code) {
     ended_ = true;
     const bool timed_out = code == ERROR_WINHTTP_TIMEOUT || code == WSAETIMEDOUT;
-    error_ = BodyError{timed_out, windows::failure_text(url_, code)};
+    error_ = BodyError{timed_out, failure_text(url_, code)};
 }
 
 // Asking what is available first returns as soon as anything has arrived,
@@ -125,7 +121,7 @@ std::optional<DWORD> WinHttpTransfer::wait_for_data() {
         fail(ERROR_WINHTTP_TIMEOUT);
         return std::nullopt;
     }
-    windows::bound_waits(request_.get(), deadline_, 0);
+    bound_waits(request_.get(), deadline_, 0);
     DWORD available = 0;
     if (!WinHttpQueryDataAvailable(request_.get(), &available)) {
         fail(GetLastError());
@@ -161,4 +157,4 @@ WinHttpTransfer::int_type WinHttpTransfer::underflow() {
     return traits_type::to_int_type(buffer_.front());
 }
 
-}  // namespace velmorant::platform
+}  // namespace velmorant::platform::windows

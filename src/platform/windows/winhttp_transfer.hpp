@@ -11,9 +11,7 @@
 #include "platform/https_transfer.hpp"
 #include "platform/windows/owned_handle.hpp"
 
-namespace velmorant::platform {
-
-namespace windows {
+namespace velmorant::platform::windows {
 
 using Internet = OwnedHandle<void, WinHttpCloseHandle>;
 
@@ -29,15 +27,12 @@ void bound_waits(HINTERNET request, HttpsDeadline deadline, DWORD connect_ms);
 // reports some time-outs as the socket's WSAETIMEDOUT, named alike.
 std::string failure_text(const std::string& url, DWORD code);
 
-}  // namespace windows
-
 // One WinHTTP request whose response's headers are in, a redirect not
 // followed; its body handed out as it arrives, each wait bounded by what is
 // left of the whole-request deadline.
 class WinHttpTransfer : public HttpsTransfer {
   public:
-    WinHttpTransfer(windows::Internet connection, windows::Internet request, std::string url,
-                    HttpsDeadline deadline);
+    WinHttpTransfer(Internet connection, Internet request, std::string url, HttpsDeadline deadline);
 
   protected:
     int_type underflow() override;
@@ -47,8 +42,8 @@ class WinHttpTransfer : public HttpsTransfer {
     // The bytes that have arrived, waiting while none has; 0 at the end.
     std::optional<DWORD> wait_for_data();
 
-    windows::Internet connection_;
-    windows::Internet request_;
+    Internet connection_;
+    Internet request_;
     std::string url_;
     HttpsDeadline deadline_;
     std::vector<char> buffer_;
@@ -58,4 +53,4 @@ class WinHttpTransfer : public HttpsTransfer {
     bool ended_ = false;
 };
 
-}  // namespace velmorant::platform
+}  // namespace velmorant::platform::windows

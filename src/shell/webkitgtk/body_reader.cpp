@@ -6,7 +6,7 @@
 #include "shell/body_intake.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -57,4 +57,4 @@ void read_body(WebKitURISchemeRequest* request, BodyDone done) {
         Reading{GObjectRef<GInputStream>(stream), shell::BodyIntake{}, std::move(done)}));
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

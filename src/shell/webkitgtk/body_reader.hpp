@@ -8,7 +8,7 @@
 
 #include "base/result.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 using BodyDone = std::function<void(Result<std::vector<std::uint8_t>>)>;
 
@@ -19,4 +19,4 @@ using BodyDone = std::function<void(Result<std::vector<std::uint8_t>>)>;
 // The caller keeps `request` until then. Main thread only.
 void read_body(WebKitURISchemeRequest* request, BodyDone done);
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -5,7 +5,7 @@
 #include "shell/webkitgtk/gobject_ref.hpp"
 #include "shell/webkitgtk/main_thread.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 void finish_request(WebKitURISchemeRequest* request, const shell::BridgeResponse& response) {
     GBytes* bytes = g_bytes_new(response.body.data(), response.body.size());
@@ -34,4 +34,4 @@ shell::Responder responder_for(WebKitURISchemeRequest* request, std::string orig
     });
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -7,7 +7,7 @@
 #include "shell/bridge_protocol.hpp"
 #include "shell/call.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 // Finishes a bridge request with the HTTP form of an answer. Main thread only.
 void finish_request(WebKitURISchemeRequest* request, const shell::BridgeResponse& response);
@@ -18,4 +18,4 @@ void finish_request(WebKitURISchemeRequest* request, const shell::BridgeResponse
 // that comes after its page has gone is simply lost.
 shell::Responder responder_for(WebKitURISchemeRequest* request, std::string origin);
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

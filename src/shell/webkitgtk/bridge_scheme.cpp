@@ -7,11 +7,11 @@
 
 #include "shell/bridge_protocol.hpp"
 #include "shell/invoke.hpp"
-#include "shell/webkitgtk/bridge_answer.hpp"
 #include "shell/webkitgtk/body_reader.hpp"
+#include "shell/webkitgtk/bridge_answer.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -32,8 +32,8 @@ void answer_now(WebKitURISchemeRequest* request, const shell::Answer& answer,
 
 // The body is read first, without holding up the main loop; the call goes
 // to the handler once it is whole.
-void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name,
-             std::string origin, shell::CallingPage page) {
+void deliver(Bridge& bridge, WebKitURISchemeRequest* request, std::string name, std::string origin,
+             shell::CallingPage page) {
     std::string content_type(header(request, "Content-Type").value_or(""));
     auto held = std::make_shared<GObjectRef<WebKitURISchemeRequest>>(
         WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request)));
@@ -94,4 +94,4 @@ void serve_bridge(WebKitWebContext* context, Bridge& bridge) {
                                            on_bridge_request, &bridge, nullptr);
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

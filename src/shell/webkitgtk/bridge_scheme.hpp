@@ -10,7 +10,7 @@
 #include "shell/call_gate.hpp"
 #include "shell/webview_shell.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 // What the bridge needs to admit and deliver calls; lives as long as the
 // web context.
@@ -28,4 +28,4 @@ void label_web_view(WebKitWebView* view, const std::string& label);
 // Serves bridge calls on the ipc scheme of `context`.
 void serve_bridge(WebKitWebContext* context, Bridge& bridge);
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

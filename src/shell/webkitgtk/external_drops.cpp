@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -46,4 +46,4 @@ void take_external_drops(WebKitWebView* view) {
     g_signal_connect(view, "drag-drop", G_CALLBACK(on_drop), nullptr);
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -2,7 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 // The window takes the drags that come from other programs (files, links,
 // text) instead of the web engine, which would open a dropped link in place
@@ -12,4 +12,4 @@ namespace velmorant::gtk {
 // Called once, on a view just made.
 void take_external_drops(WebKitWebView* view);
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -14,4 +14,4 @@ struct GObjectUnref {
 template <typename T>
 using GObjectRef = std::unique_ptr<T, GObjectUnref>;
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

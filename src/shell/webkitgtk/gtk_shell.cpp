@@ -14,7 +14,7 @@
 #include "shell/webkitgtk/web_context.hpp"
 #include "shell/webview_shell.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -60,7 +60,7 @@ class GtkApplication : public shell::Application {
     static gboolean open_windows(gpointer data) {
         auto& self = *static_cast<GtkApplication*>(data);
         self.prepare_web_engine();
-        const WindowIcon* icon =
+        const platform::WindowIcon* icon =
             self.setup_.default_window_icon ? &*self.setup_.default_window_icon : nullptr;
         for (const WindowSettings& settings : self.setup_.windows) {
             if (settings.create) {
@@ -120,12 +120,12 @@ class GtkApplicationBuilder : public shell::ApplicationBuilder {
 
 }  // namespace
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk
 
 namespace velmorant::shell {
 
 std::unique_ptr<ApplicationBuilder> create_application_builder() {
-    return std::make_unique<gtk::GtkApplicationBuilder>();
+    return std::make_unique<webkitgtk::GtkApplicationBuilder>();
 }
 
 }  // namespace velmorant::shell

@@ -6,7 +6,7 @@
 #include "shell/local_origin.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -70,4 +70,4 @@ void serve_local_origin(WebKitWebContext* context, const shell::AssetTable& asse
                                            const_cast<shell::AssetTable*>(&assets), nullptr);
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -4,10 +4,10 @@
 
 #include "shell/asset_table.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 // Serves the packaged files on the local origin's scheme of `context`;
 // `assets` must outlive the context.
 void serve_local_origin(WebKitWebContext* context, const shell::AssetTable& assets);
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -1,6 +1,6 @@
 #include "shell/webkitgtk/main_thread.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -36,4 +36,4 @@ MainThreadRef::~MainThreadRef() {
     run_on_main_thread([object = object_] { g_object_unref(object); });
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 // Runs `work` on the thread that runs the main loop: at once when called
 // there while the loop runs, else queued for it. Work queued once the loop has
@@ -28,4 +28,4 @@ class MainThreadRef {
     gpointer object_;
 };
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -4,7 +4,7 @@
 #include "shell/webkitgtk/external_drops.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -25,7 +25,7 @@ void set_minimum_size(GtkWindow* window, const WindowSettings& settings) {
 }
 
 // The icon's pixels are RGBA rows of exactly width * 4 bytes.
-void set_icon(GtkWindow* window, const WindowIcon& icon) {
+void set_icon(GtkWindow* window, const platform::WindowIcon& icon) {
     GBytes* bytes = g_bytes_new(icon.rgba.data(), icon.rgba.size());
     GObjectRef<GdkPixbuf> pixbuf(
         gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
@@ -57,7 +57,7 @@ GtkWidget* create_web_view(const WindowSettings& settings, WebKitWebContext* con
 }  // namespace
 
 GtkWindow* create_window(const WindowSettings& settings, WebKitWebContext* context,
-                         WebKitUserContentManager* content, const WindowIcon* icon) {
+                         WebKitUserContentManager* content, const platform::WindowIcon* icon) {
     auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
     gtk_window_set_title(window, settings.title.c_str());
     gtk_window_set_default_size(window, pixels(settings.width), pixels(settings.height));
@@ -82,4 +82,4 @@ GtkWindow* create_window(const WindowSettings& settings, WebKitWebContext* conte
     return window;
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

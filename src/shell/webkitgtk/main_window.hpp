@@ -6,12 +6,12 @@
 #include "platform/window_icon.hpp"
 #include "shell/window_settings.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 // A top-level window from its settings, holding one web view that fills it
 // and opens the configured start address. Shown (and focused) when the
 // settings say so. `icon` may be null.
 GtkWindow* create_window(const WindowSettings& settings, WebKitWebContext* context,
-                         WebKitUserContentManager* content, const WindowIcon* icon);
+                         WebKitUserContentManager* content, const platform::WindowIcon* icon);
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -5,7 +5,7 @@
 #include "shell/bridge_protocol.hpp"
 #include "shell/local_origin.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 namespace {
 
@@ -78,4 +78,4 @@ GObjectRef<WebKitWebContext> make_web_context(
     return context;
 }
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -8,7 +8,7 @@
 #include "shell/webkitgtk/gobject_ref.hpp"
 #include "shell/webview_shell.hpp"
 
-namespace velmorant::gtk {
+namespace velmorant::shell::webkitgtk {
 
 // The web context of every view: sandboxed web processes, a profile that
 // persists in the user's data folder under `identifier`, and the local
@@ -18,4 +18,4 @@ namespace velmorant::gtk {
 GObjectRef<WebKitWebContext> make_web_context(
     std::string_view identifier, const std::optional<shell::TrustedCertificate>& test_certificate);
 
-}  // namespace velmorant::gtk
+}  // namespace velmorant::shell::webkitgtk

@@ -37,8 +37,8 @@ std::string file_contents(const std::filesystem::path& file) {
 // As start-up builds the context: the main thread waits for the context
 // thread and would go on afterwards.
 [[noreturn]] void stop_on_context_thread() {
-    static_cast<void>(platform::run_on_thread_with_stack(CONTEXT_THREAD_STACK_SIZE,
-                                                         [] { fatal_stop(FATAL_STOP_MESSAGE); }));
+    static_cast<void>(platform::run_on_thread_with_stack(
+        CONTEXT_THREAD_STACK_SIZE, [] { platform::fatal_stop(FATAL_STOP_MESSAGE); }));
     std::fputs(MAIN_THREAD_RESUMED, stderr);
     std::fflush(stderr);
     platform::exit_process(0);
@@ -46,7 +46,8 @@ std::string file_contents(const std::filesystem::path& file) {
 
 // As a command's body stops on the task runtime's blocking pool.
 [[noreturn]] void stop_on_blocking_thread() {
-    shell::TaskRuntime::instance().spawn_blocking([] { fatal_stop(FATAL_STOP_MESSAGE); }, [] {});
+    runtime::TaskRuntime::instance().spawn_blocking(
+        [] { platform::fatal_stop(FATAL_STOP_MESSAGE); }, [] {});
     Sleep(INFINITE);
     platform::exit_process(0);
 }
@@ -56,7 +57,7 @@ std::string file_contents(const std::filesystem::path& file) {
     std::wstring installer(MAX_PATH, L'\0');
     installer.resize(
         GetEnvironmentVariableW(L"VELMORANT_TEST_INSTALLER", installer.data(), MAX_PATH));
-    shell::TaskRuntime::instance().spawn_blocking(
+    runtime::TaskRuntime::instance().spawn_blocking(
         [installer] {
             static_cast<void>(updater::launch_installer(installer));
             platform::exit_process(static_cast<int>(LAUNCH_RETURNED));
@@ -80,7 +81,7 @@ std::string variable(const char* name) {
                                       std::stoull(variable("VELMORANT_TEST_RELEASE_SIZE")),
                                       std::nullopt,
                                       std::nullopt};
-    shell::TaskRuntime::instance().spawn_blocking(
+    runtime::TaskRuntime::instance().spawn_blocking(
         [state] {
             const Result<void> installed = updater::install_pending_update(state, std::nullopt);
             std::fputs(installed.error().c_str(), stderr);
@@ -105,7 +106,7 @@ std::wstring wait_for_record(const std::wstring& record) {
 
 void act_as_child(std::string_view argument) {
     if (argument == FATAL_STOP_ON_MAIN_THREAD) {
-        fatal_stop(FATAL_STOP_MESSAGE);
+        platform::fatal_stop(FATAL_STOP_MESSAGE);
     }
     if (argument == FATAL_STOP_ON_CONTEXT_THREAD) {
         stop_on_context_thread();

@@ -9,7 +9,7 @@
 #include "platform/system_error.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,4 +35,4 @@ TEST(FolderTree, FileInTheWayFailsWithTheErrorOfThatFolder) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -11,7 +11,7 @@
 #include "windows/child_process.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,4 +76,4 @@ TEST_F(InstallerStart, FailsWithTheSystemsTextWhenNothingStarts) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

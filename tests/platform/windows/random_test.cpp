@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 // Wine has no ProcessPrng, so there this runs the BCryptGenRandom path.
@@ -25,4 +25,4 @@ TEST(RandomBytes, FillEveryByteAndDifferEachTime) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace velmorant {
+namespace velmorant::platform::windows {
 namespace {
 
 constexpr WORD ENGLISH_US = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
@@ -204,4 +204,4 @@ TEST(ExecutableResources, ProgramBelongsToTheGuiSubsystem) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform::windows

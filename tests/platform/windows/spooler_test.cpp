@@ -14,7 +14,7 @@
 #include "printing/printer_list.hpp"
 #include "printing/spooler_job.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,9 +51,9 @@ constexpr int ZEBRA = 0;
 constexpr int GREEK = 2;
 
 TEST_F(WineSpooler, ListsTheQueuesInOrderWithTheDefaultMarked) {
-    auto listed = collect_printers(platform::system_spooler());
+    auto listed = printing::collect_printers(platform::system_spooler());
     ASSERT_TRUE(listed) << listed.error();
-    const std::vector<PrinterEntry> expected = {
+    const std::vector<printing::PrinterEntry> expected = {
         {"Caisse-\u00C9PSON", false},
         {"zebra", true},
         {"\u039A\u0391\u03A3\u03A3\u0391\u03A3", false},
@@ -66,7 +66,7 @@ TEST_F(WineSpooler, EveryByteValueReachesThePrinter) {
     for (int i = 0; i < 256; ++i) {
         every[i] = static_cast<std::uint8_t>(i);
     }
-    ASSERT_TRUE(send_raw_spooler_job(platform::system_spooler(), "zebra", every));
+    ASSERT_TRUE(printing::send_raw_spooler_job(platform::system_spooler(), "zebra", every));
     EXPECT_EQ(first_job(ZEBRA), every);
 }
 
@@ -75,16 +75,17 @@ TEST_F(WineSpooler, ALargeJobArrivesWhole) {
     for (std::size_t i = 0; i < data.size(); ++i) {
         data[i] = static_cast<std::uint8_t>(i * 31 + i / 256);
     }
-    ASSERT_TRUE(send_raw_spooler_job(platform::system_spooler(),
-                                     "\u039A\u0391\u03A3\u03A3\u0391\u03A3", data));
+    ASSERT_TRUE(printing::send_raw_spooler_job(platform::system_spooler(),
+                                               "\u039A\u0391\u03A3\u03A3\u0391\u03A3", data));
     EXPECT_TRUE(first_job(GREEK) == data);
 }
 
 TEST_F(WineSpooler, AnUnknownQueueCannotBeOpened) {
-    const Result<void> sent = send_raw_spooler_job(platform::system_spooler(), "inconnue", {});
+    const Result<void> sent =
+        printing::send_raw_spooler_job(platform::system_spooler(), "inconnue", {});
     ASSERT_FALSE(sent);
     EXPECT_EQ(sent.error(), "Imprimante \u00AB inconnue \u00BB introuvable ou inaccessible.");
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 // The system's wording differs between Windows versions and Wine: only the
@@ -42,4 +42,4 @@ TEST(SystemErrorText, LastErrorIsTheCallingThreadsLastError) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -10,7 +10,7 @@
 #include "platform/windows/system_function.hpp"
 #include "windows/child_process.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 using testing::run_this_program_with;
@@ -94,4 +94,4 @@ TEST(ProcessEnd, ExitProcessEndsWithTheCodeAndRunsNoExitHandler) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmorant {
+namespace velmorant::platform::windows {
 namespace {
 
 TEST(Utf8, ConvertsSystemTextsAndReplacesUnpairedSurrogates) {
@@ -25,4 +25,4 @@ TEST(Utf8, ConvertsSystemTextsAndReplacesUnpairedSurrogates) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform::windows

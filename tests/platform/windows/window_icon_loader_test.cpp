@@ -9,7 +9,7 @@
 
 #include "platform/windows/icon_image.hpp"
 
-namespace velmorant {
+namespace velmorant::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -132,4 +132,4 @@ TEST(BitmapPixels, ReadsTopDownOrFailsWithTheRowsCopied) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::platform

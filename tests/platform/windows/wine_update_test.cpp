@@ -8,14 +8,14 @@
 #include <iostream>
 #include <iterator>
 
+#include "base/hex_digit.hpp"
 #include "platform/sha256.hpp"
 #include "support/https_test_server.hpp"
-#include "updater/hex_lower.hpp"
 #include "updater/update_check.hpp"
 #include "windows/child_process.hpp"
 #include "support/scratch_folder.hpp"
 
-namespace velmorant {
+namespace velmorant::updater {
 namespace {
 
 namespace fs = std::filesystem;
@@ -83,7 +83,7 @@ TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
     SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_URL",
                             server.url("/moved/file/installer.exe").c_str());
     SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SIZE", std::to_string(bytes.size()).c_str());
-    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SHA256", updater::hex_lower(digest).c_str());
+    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SHA256", hex_lower(digest).c_str());
     testing::ChildRun run = testing::run_this_program_with(testing::INSTALL_UPDATE);
     for (const wchar_t* name : {L"TMP", L"VELMORANT_RECORD", L"VELMORANT_TEST_RELEASE_URL",
                                 L"VELMORANT_TEST_RELEASE_SIZE", L"VELMORANT_TEST_RELEASE_SHA256"}) {
@@ -98,4 +98,4 @@ TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
 }
 
 }  // namespace
-}  // namespace velmorant
+}  // namespace velmorant::updater

@@ -1,10 +1,10 @@
-#include "commands/value_naming.hpp"
+#include "json/value_naming.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-namespace velmorant {
+namespace velmorant::json {
 
 namespace {
 
@@ -40,8 +40,8 @@ struct Namer {
     std::string operator()(std::uint64_t u) const { return "integer `" + std::to_string(u) + "`"; }
     std::string operator()(double d) const { return "floating point `" + float_text(d) + "`"; }
     std::string operator()(const std::string& s) const { return "string " + debug_quote(s); }
-    std::string operator()(const json::Array&) const { return "sequence"; }
-    std::string operator()(const json::Object&) const { return "map"; }
+    std::string operator()(const Array&) const { return "sequence"; }
+    std::string operator()(const Object&) const { return "map"; }
 };
 
 }  // namespace
@@ -65,8 +65,8 @@ std::string debug_quote(const std::string& text) {
     return quoted + "\"";
 }
 
-std::string name_refused_value(const json::Value& value) {
+std::string name_refused_value(const Value& value) {
     return value.visit(Namer{});
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::json
