@@ -21,16 +21,21 @@ updater::UpdateServers update_servers() {
     return servers;
 }
 
-CommandRegistry make_command_registry() {
-    CommandRegistry registry;
-    registry.add(CommandId::AppVersion, InPlaceCommand(app_version_command));
-    registry.add(CommandId::IsOfflineReady, InPlaceCommand(is_offline_ready_command));
-    registry.add(CommandId::SetOfflineReady, InPlaceCommand(set_offline_ready_command));
-    registry.add(CommandId::PrintRawTcp, print_raw_tcp_command());
-    registry.add(CommandId::ListPrinters, list_printers_command(platform::system_spooler()));
-    registry.add(CommandId::PrintRawPrinter, print_raw_printer_command(platform::system_spooler()));
-    registry.add(CommandId::CheckUpdate, updater::check_update_command(update_servers()));
-    registry.add(CommandId::InstallUpdate,
+commands::CommandRegistry make_command_registry() {
+    commands::CommandRegistry registry;
+    registry.add(commands::CommandId::AppVersion,
+                 commands::InPlaceCommand(commands::app_version_command));
+    registry.add(commands::CommandId::IsOfflineReady,
+                 commands::InPlaceCommand(offline::is_offline_ready_command));
+    registry.add(commands::CommandId::SetOfflineReady,
+                 commands::InPlaceCommand(offline::set_offline_ready_command));
+    registry.add(commands::CommandId::PrintRawTcp, printing::print_raw_tcp_command());
+    registry.add(commands::CommandId::ListPrinters,
+                 printing::list_printers_command(platform::system_spooler()));
+    registry.add(commands::CommandId::PrintRawPrinter,
+                 printing::print_raw_printer_command(platform::system_spooler()));
+    registry.add(commands::CommandId::CheckUpdate, updater::check_update_command(update_servers()));
+    registry.add(commands::CommandId::InstallUpdate,
                  updater::install_update_command(update_servers().trusted_certificate_file));
     return registry;
 }

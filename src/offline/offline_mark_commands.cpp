@@ -13,10 +13,12 @@ shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
 
 // A refused `ready` answers before the file system is touched.
 shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
-    return answer_of(ArgumentReader(command_name(CommandId::SetOfflineReady), call.body)
-                         .boolean("ready")
-                         .transform_error([](Refusal refusal) { return std::move(refusal.text); })
-                         .and_then([&](bool ready) { return set_offline_ready(call.app, ready); }));
+    return answer_of(
+        commands::ArgumentReader(commands::command_name(commands::CommandId::SetOfflineReady),
+                                 call.body)
+            .boolean("ready")
+            .transform_error([](commands::Refusal refusal) { return std::move(refusal.text); })
+            .and_then([&](bool ready) { return set_offline_ready(call.app, ready); }));
 }
 
 }  // namespace velmorant::offline

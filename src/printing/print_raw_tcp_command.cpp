@@ -19,26 +19,29 @@ bool port_allowed(const shell::AppHandle& app, Port port) {
 }
 
 // The optional port, refused when the calling page may not print on it.
-Argument<Port> allowed_port(std::string_view key, const shell::AppHandle& app) {
-    return {
-        key, [&app](ArgumentReader& reader, std::string_view port_key) {
-            return reader.optional_port(port_key).and_then([&](Port port) -> Decoded<Port> {
-                if (!port_allowed(app, port)) {
-                    return Failure{Refusal{hosted_port_refusal(port.value_or(DEFAULT_RAW_PORT))}};
-                }
-                return port;
-            });
-        }};
+commands::Argument<Port> allowed_port(std::string_view key, const shell::AppHandle& app) {
+    return {key, [&app](commands::ArgumentReader& reader, std::string_view port_key) {
+                return reader.optional_port(port_key).and_then(
+                    [&](Port port) -> commands::Decoded<Port> {
+                        if (!port_allowed(app, port)) {
+                            return Failure{commands::Refusal{
+                                hosted_port_refusal(port.value_or(DEFAULT_RAW_PORT))}};
+                        }
+                        return port;
+                    });
+            }};
 }
 
 }  // namespace
 
-TaskCommand print_raw_tcp_command() {
-    return [](const shell::CallBody& body, const shell::AppHandle& app) -> Decoded<TaskBody> {
-        return ArgumentReader(command_name(CommandId::PrintRawTcp), body)
-            .read(text("host"), allowed_port("port", app), bytes("bytes"))
+commands::TaskCommand print_raw_tcp_command() {
+    return [](const shell::CallBody& body,
+              const shell::AppHandle& app) -> commands::Decoded<commands::TaskBody> {
+        return commands::ArgumentReader(commands::command_name(commands::CommandId::PrintRawTcp),
+                                        body)
+            .read(commands::text("host"), allowed_port("port", app), commands::bytes("bytes"))
             .transform([](auto arguments) {
-                return TaskBody([arguments = std::move(arguments)] {
+                return commands::TaskBody([arguments = std::move(arguments)] {
                     const auto& [host, port, data] = arguments;
                     return answer_of(send_raw_tcp(host, port, data));
                 });

@@ -8,6 +8,6 @@ namespace velmorant::printing {
 // order; its body sends the bytes to the printer and answers null. A call
 // from a page of another origin than the shell's own is refused a port
 // outside the hosted printing ports.
-TaskCommand print_raw_tcp_command();
+commands::TaskCommand print_raw_tcp_command();
 
 }  // namespace velmorant::printing

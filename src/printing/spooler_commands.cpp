@@ -20,20 +20,23 @@ json::Value printer_list_json(const std::vector<PrinterEntry>& entries) {
 
 }  // namespace
 
-TaskCommand list_printers_command(platform::Spooler& spooler) {
-    return [&spooler](const shell::CallBody&, const shell::AppHandle&) -> Decoded<TaskBody> {
-        return TaskBody([&spooler] {
+commands::TaskCommand list_printers_command(platform::Spooler& spooler) {
+    return [&spooler](const shell::CallBody&,
+                      const shell::AppHandle&) -> commands::Decoded<commands::TaskBody> {
+        return commands::TaskBody([&spooler] {
             return answer_of(collect_printers(spooler).transform(printer_list_json));
         });
     };
 }
 
-TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
-    return [&spooler](const shell::CallBody& body, const shell::AppHandle&) -> Decoded<TaskBody> {
-        return ArgumentReader(command_name(CommandId::PrintRawPrinter), body)
-            .read(text("printer"), bytes("bytes"))
+commands::TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
+    return [&spooler](const shell::CallBody& body,
+                      const shell::AppHandle&) -> commands::Decoded<commands::TaskBody> {
+        return commands::ArgumentReader(
+                   commands::command_name(commands::CommandId::PrintRawPrinter), body)
+            .read(commands::text("printer"), commands::bytes("bytes"))
             .transform([&spooler](auto arguments) {
-                return TaskBody([&spooler, arguments = std::move(arguments)] {
+                return commands::TaskBody([&spooler, arguments = std::move(arguments)] {
                     const auto& [printer, data] = arguments;
                     return answer_of(send_raw_spooler_job(spooler, printer, data));
                 });

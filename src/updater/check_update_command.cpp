@@ -16,10 +16,11 @@ json::Value offer_json(const std::optional<AvailableUpdate>& update) {
 
 }  // namespace
 
-TaskCommand check_update_command(UpdateServers servers) {
+commands::TaskCommand check_update_command(UpdateServers servers) {
     auto shared = std::make_shared<const UpdateServers>(std::move(servers));
-    return [shared](const shell::CallBody&, const shell::AppHandle& app) -> Decoded<TaskBody> {
-        return TaskBody([shared, state = app.state().get<PendingUpdate>()] {
+    return [shared](const shell::CallBody&,
+                    const shell::AppHandle& app) -> commands::Decoded<commands::TaskBody> {
+        return commands::TaskBody([shared, state = app.state().get<PendingUpdate>()] {
             return answer_of(check_for_update(*state, *shared).transform(offer_json));
         });
     };

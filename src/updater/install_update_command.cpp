@@ -11,7 +11,7 @@ commands::TaskCommand install_update_command(
                const shell::CallBody&,
                const shell::AppHandle& app) -> commands::Decoded<commands::TaskBody> {
         auto state = app.state().get<PendingUpdate>();
-        return TaskBody(
+        return commands::TaskBody(
             [state, certificate] { return answer_of(install_pending_update(state, certificate)); });
     };
 }

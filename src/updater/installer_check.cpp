@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "updater/hex_lower.hpp"
+#include "base/ascii.hpp"
+#include "base/hex_digit.hpp"
 
 namespace velmorant::updater {
 

@@ -24,7 +24,7 @@ bool is_allowed_download_host(std::string_view host, const UpdateServers& server
 }
 
 Result<void> is_valid_release(const Release& release, const UpdateServers& servers) {
-    if (parse_version(release.version) && release.sha256.size() == kDigestLength &&
+    if (parse_version(release.version) && release.sha256.size() == DIGEST_LENGTH &&
         has_allowed_host(release.url, servers) && release.size >= 1 &&
         release.size <= MAX_UPDATE_SIZE) {
         return {};

@@ -96,9 +96,9 @@ Parsed<Release> read_object_form(PullReader& reader) {
         });
     };
     return reader.read_object(member, key_check).and_then([&]() -> Parsed<Release> {
-        for (std::size_t i = 0; i < kRequiredFields; ++i) {
+        for (std::size_t i = 0; i < REQUIRED_FIELDS; ++i) {
             if (!fields.values[i]) {
-                return reader.fail("missing field `" + std::string(kFields[i]) + "`");
+                return reader.fail("missing field `" + std::string(FIELDS[i]) + "`");
             }
         }
         return to_release(fields);
@@ -118,7 +118,7 @@ Parsed<Release> read_array_form(PullReader& reader) {
         });
     };
     return reader.read_array(item).and_then([&]() -> Parsed<Release> {
-        if (count < kRequiredFields) {
+        if (count < REQUIRED_FIELDS) {
             return reader.fail("invalid length " + std::to_string(count) +
                                ", expected struct Release with 6 elements");
         }

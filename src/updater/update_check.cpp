@@ -14,8 +14,8 @@ namespace velmorant::updater {
 
 namespace {
 
-const std::string kUnreachable = "Manifeste de mise à jour injoignable : ";
-const std::string kUnreadable = "Manifeste de mise à jour illisible : ";
+const std::string UNREACHABLE = "Manifeste de mise à jour injoignable : ";
+const std::string UNREADABLE = "Manifeste de mise à jour illisible : ";
 
 Result<platform::HttpsClient> make_client(const UpdateServers& servers) {
     if (servers.client_settings) {

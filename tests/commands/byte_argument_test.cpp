@@ -10,6 +10,7 @@
 
 #include "commands/command_args.hpp"
 #include "json/reader.hpp"
+#include "json/value_naming.hpp"
 #include "support/json_body.hpp"
 
 namespace velmorant::commands {
@@ -74,7 +75,7 @@ Outcome through_the_general_reader(std::string_view text) {
 
 Outcome through_the_command(std::string_view text) {
     const shell::CallBody body = testing::json_body(text);
-    ArgumentReader arguments(kCommand, body, "bytes");
+    ArgumentReader arguments(COMMAND, body, "bytes");
     if (auto printer = arguments.text("printer"); !printer) {
         return printer.error().text;
     }

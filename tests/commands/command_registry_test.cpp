@@ -287,7 +287,7 @@ TEST(CommandRegistry, BareCommasAreRefusedUnderACappedAddressSpace) {
          }},
         {R"({"host":"127.0.0.1","bytes":[1)",
          [](shell::CallBody body) -> std::optional<Answer> {
-             auto decoded = print_raw_tcp_command()(body, {});
+             auto decoded = printing::print_raw_tcp_command()(body, {});
              return decoded ? Answer::success(nullptr) : Answer::fail(decoded.error().text);
          }},
     };

@@ -49,7 +49,7 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
                 hash.update(bytes.substr(at, piece));
                 hash.update({});
             }
-            EXPECT_EQ(updater::hex_lower(hash.finish()), c.digest);
+            EXPECT_EQ(hex_lower(hash.finish()), c.digest);
         }
     }
 }

@@ -169,3 +169,4 @@ TEST_F(TemporaryFolder, FailsWhereNoFolderCanBeMade) {
 
 }  // namespace
 }  // namespace velmorant::platform
+

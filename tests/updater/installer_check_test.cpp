@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/hex_digit.hpp"
 #include "platform/sha256.hpp"
-#include "updater/hex_lower.hpp"
 
 namespace velmorant::updater {
 namespace {
