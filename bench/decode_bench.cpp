@@ -55,7 +55,8 @@ double median(std::vector<double> values) {
 }
 
 void project_decode(const velmorant::shell::CallBody& body) {
-    static const velmorant::TaskCommand command = velmorant::print_raw_tcp_command();
+    static const velmorant::commands::TaskCommand command =
+        velmorant::printing::print_raw_tcp_command();
     auto decoded = command(body, {});
     if (!decoded) {
         std::fprintf(stderr, "decode failed: %s\n", decoded.error().text.c_str());

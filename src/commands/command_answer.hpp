@@ -6,7 +6,7 @@
 #include "json/value.hpp"
 #include "shell/call.hpp"
 
-namespace velmorant {
+namespace velmorant::commands {
 
 // The answer that a command's outcome gives: its value, or its failure text.
 inline shell::Answer answer_of(Result<json::Value> outcome) {
@@ -21,4 +21,4 @@ inline shell::Answer answer_of(const Result<void>& outcome) {
     return outcome ? shell::Answer::success(nullptr) : shell::Answer::fail(outcome.error());
 }
 
-}  // namespace velmorant
+}  // namespace velmorant::commands

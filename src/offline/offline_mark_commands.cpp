@@ -13,7 +13,7 @@ shell::Answer is_offline_ready_command(const shell::CommandCall& call) {
 
 // A refused `ready` answers before the file system is touched.
 shell::Answer set_offline_ready_command(const shell::CommandCall& call) {
-    return answer_of(
+    return commands::answer_of(
         commands::ArgumentReader(commands::command_name(commands::CommandId::SetOfflineReady),
                                  call.body)
             .boolean("ready")

@@ -43,7 +43,7 @@ commands::TaskCommand print_raw_tcp_command() {
             .transform([](auto arguments) {
                 return commands::TaskBody([arguments = std::move(arguments)] {
                     const auto& [host, port, data] = arguments;
-                    return answer_of(send_raw_tcp(host, port, data));
+                    return commands::answer_of(send_raw_tcp(host, port, data));
                 });
             });
     };

@@ -24,7 +24,7 @@ commands::TaskCommand list_printers_command(platform::Spooler& spooler) {
     return [&spooler](const shell::CallBody&,
                       const shell::AppHandle&) -> commands::Decoded<commands::TaskBody> {
         return commands::TaskBody([&spooler] {
-            return answer_of(collect_printers(spooler).transform(printer_list_json));
+            return commands::answer_of(collect_printers(spooler).transform(printer_list_json));
         });
     };
 }
@@ -38,7 +38,7 @@ commands::TaskCommand print_raw_printer_command(platform::Spooler& spooler) {
             .transform([&spooler](auto arguments) {
                 return commands::TaskBody([&spooler, arguments = std::move(arguments)] {
                     const auto& [printer, data] = arguments;
-                    return answer_of(send_raw_spooler_job(spooler, printer, data));
+                    return commands::answer_of(send_raw_spooler_job(spooler, printer, data));
                 });
             });
     };

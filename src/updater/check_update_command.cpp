@@ -21,7 +21,7 @@ commands::TaskCommand check_update_command(UpdateServers servers) {
     return [shared](const shell::CallBody&,
                     const shell::AppHandle& app) -> commands::Decoded<commands::TaskBody> {
         return commands::TaskBody([shared, state = app.state().get<PendingUpdate>()] {
-            return answer_of(check_for_update(*state, *shared).transform(offer_json));
+            return commands::answer_of(check_for_update(*state, *shared).transform(offer_json));
         });
     };
 }

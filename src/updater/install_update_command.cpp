@@ -11,8 +11,9 @@ commands::TaskCommand install_update_command(
                const shell::CallBody&,
                const shell::AppHandle& app) -> commands::Decoded<commands::TaskBody> {
         auto state = app.state().get<PendingUpdate>();
-        return commands::TaskBody(
-            [state, certificate] { return answer_of(install_pending_update(state, certificate)); });
+        return commands::TaskBody([state, certificate] {
+            return commands::answer_of(install_pending_update(state, certificate));
+        });
     };
 }
 
