@@ -5,6 +5,7 @@ bridge_abuse_e2e.py <test> --program P --port N --cert C --key K --site DIR
                     --print-ports FIRST-LAST"""
 
 import json
+import os
 import socket
 import sys
 import threading
@@ -86,6 +87,10 @@ def test_dropped(args, checks):
     """A foreign frame that posts a thousand bodies of 1 MiB without a key
     leaves the program's memory where it was while the frame stays open; a
     call with a wrong key never settles in the page."""
+    # The sanitizer build keeps freed memory in a quarantine of up to 256 MiB,
+    # which the program no longer holds: keep it small for this measure.
+    if "ASAN_OPTIONS" in os.environ:
+        os.environ["ASAN_OPTIONS"] += ":quarantine_size_mb=16"
     with XServer() as x, private_home() as home, \
             LoopbackServer(tls=(args.cert, args.key), site=args.site) as foreign:
         plan = {"test": "dropped", "foreign": foreign.origin, "count": 1000, "size": 1 << 20}
