@@ -220,7 +220,8 @@ class Program:
         """The id of the visible window titled "Velmorant"."""
         def search():
             if self.process.poll() is not None:
-                raise RuntimeError(f"the program ended with {self.process.returncode}")
+                raise RuntimeError(f"the program ended with {self.process.returncode}; "
+                                   f"its standard error:\n{self.error_output()}")
             ids = self.xserver.run("xdotool", "search", "--onlyvisible", "--name", "^Velmorant$")
             return ids.split()[0] if ids.split() else None
         return wait_until("the window", search)
