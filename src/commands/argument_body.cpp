@@ -23,13 +23,15 @@ Parsed read_byte_member(json::PullReader& reader, std::optional<ByteMember>& mem
     });
 }
 
-// The object that comes next, its byte member apart. A later member under
-// the byte key is checked and dropped: the first of equal keys counts.
+// The object that comes next, its byte member apart. The first of equal
+// keys counts: a later member under the byte key is read as any kept value
+// is, so that its faults are told as reading the whole body tells them,
+// and dropped.
 Parsed read_members(json::PullReader& reader, std::string_view byte_key, ArgumentBody& read) {
     json::Object members;
     auto done = reader.read_object([&](const std::string& key) -> Parsed {
         if (!byte_key.empty() && key == byte_key) {
-            return read.byte_member ? reader.skip_value()
+            return read.byte_member ? reader.read_value().transform([](json::Value) {})
                                     : read_byte_member(reader, read.byte_member);
         }
         return reader.read_value().transform(

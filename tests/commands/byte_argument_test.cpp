@@ -119,6 +119,8 @@ TEST(ByteArgument, DecodesAsTheGeneralReaderOnChosenBodies) {
         R"({"printer":"p","bytes":)" + deep + "}",
         R"({"printer":"p","bytes":[1,)" + deep + "]}",
         R"({"printer":"p","bytes":[300,)" + deep + "]}",
+        R"({"printer":"p","bytes":[1],"bytes":)" + deep + "}",
+        R"({"printer":"p","bytes":[1],"bytes":"\ud800"})",
     };
     for (const std::string& text : cases) {
         expect_same_outcome(text);
