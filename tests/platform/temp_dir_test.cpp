@@ -7,6 +7,7 @@
 #include "platform/system_error.hpp"
 #include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/utf8_path.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,11 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ScopedVariable;
-
-std::string utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
+using testing::utf8;
 
 // The account's setting that names where temporary files go, and the folder
 // the program takes for `named`. Linux makes a private folder of its own in
@@ -169,4 +166,3 @@ TEST_F(TemporaryFolder, FailsWhereNoFolderCanBeMade) {
 
 }  // namespace
 }  // namespace velmorant::platform
-

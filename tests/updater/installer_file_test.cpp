@@ -9,6 +9,7 @@
 #include "support/read_file.hpp"
 #include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
+#include "support/utf8_path.hpp"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,11 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using velmorant::testing::file_contents;
 using velmorant::testing::ScopedVariable;
-
-std::string utf8(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return {text.begin(), text.end()};
-}
+using velmorant::testing::utf8;
 
 fs::path utf8_path(std::string_view text) {
     return std::u8string(text.begin(), text.end());

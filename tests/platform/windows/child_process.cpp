@@ -14,9 +14,9 @@
 #include "platform/fatal_stop.hpp"
 #include "platform/thread.hpp"
 #include "runtime/task_runtime.hpp"
+#include "support/scratch_folder.hpp"
 #include "updater/install_update.hpp"
 #include "updater/installer_launch.hpp"
-#include "support/scratch_folder.hpp"
 
 namespace velmorant::testing {
 
@@ -94,15 +94,6 @@ std::string variable(const char* name) {
 }
 
 }  // namespace
-
-std::wstring wait_for_record(const std::wstring& record) {
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i) {
-        Sleep(20);
-    }
-    const std::string bytes = file_contents(record);
-    return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()),
-                        bytes.size() / sizeof(wchar_t));
-}
 
 void act_as_child(std::string_view argument) {
     if (argument == FATAL_STOP_ON_MAIN_THREAD) {

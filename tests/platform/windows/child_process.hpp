@@ -34,10 +34,6 @@ void act_as_child(std::string_view argument);
 // The path of this test program.
 std::wstring this_program();
 
-// The record that the stand-in installer writes, once it is complete;
-// empty if it never comes.
-std::wstring wait_for_record(const std::wstring& record);
-
 struct ChildRun {
     DWORD exit_code = 0;
     std::string standard_error;

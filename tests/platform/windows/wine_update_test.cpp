@@ -11,9 +11,12 @@
 #include "base/hex_digit.hpp"
 #include "platform/sha256.hpp"
 #include "support/https_test_server.hpp"
+#include "support/scoped_variable.hpp"
+#include "support/scratch_folder.hpp"
+#include "support/stand_in_installer.hpp"
+#include "support/utf8_path.hpp"
 #include "updater/update_check.hpp"
 #include "windows/child_process.hpp"
-#include "support/scratch_folder.hpp"
 
 namespace velmorant::updater {
 namespace {
@@ -79,21 +82,21 @@ TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
     const fs::path temporary = scratch.path() / L"tmp";
     fs::create_directory(temporary);
     SetEnvironmentVariableW(L"TMP", temporary.c_str());
-    SetEnvironmentVariableW(L"VELMORANT_RECORD", record.c_str());
+    testing::ScopedVariable record_variable(testing::RECORD_VARIABLE, testing::utf8(record));
     SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_URL",
                             server.url("/moved/file/installer.exe").c_str());
     SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SIZE", std::to_string(bytes.size()).c_str());
     SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SHA256", hex_lower(digest).c_str());
     testing::ChildRun run = testing::run_this_program_with(testing::INSTALL_UPDATE);
-    for (const wchar_t* name : {L"TMP", L"VELMORANT_RECORD", L"VELMORANT_TEST_RELEASE_URL",
+    for (const wchar_t* name : {L"TMP", L"VELMORANT_TEST_RELEASE_URL",
                                 L"VELMORANT_TEST_RELEASE_SIZE", L"VELMORANT_TEST_RELEASE_SHA256"}) {
         SetEnvironmentVariableW(name, nullptr);
     }
 
     EXPECT_EQ(run.exit_code, 0u) << run.standard_error;
     const fs::path installer = temporary / L"Velmorant-update-0.4.0.exe";
-    EXPECT_EQ(testing::wait_for_record(record), L"\"" + installer.native() + L"\" /P /UPDATE /R\n" +
-                                                    fs::current_path().native() + L"\n");
+    EXPECT_EQ(testing::wait_for_record(record),
+              testing::record_of_update_start(installer, fs::current_path()));
     EXPECT_EQ(fs::file_size(installer), bytes.size());
 }
 
