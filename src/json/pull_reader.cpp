@@ -105,6 +105,13 @@ PullReader::Parsed<bool> PullReader::close_skipped(std::vector<bool>& open_objec
 
 // A key of a skipped object and its colon, checked for their form.
 PullReader::Parsed<void> PullReader::skip_key() {
+    return open_key().and_then([&] { return detail::skip_string(cursor_); }).and_then([&] {
+        return read_colon();
+    });
+}
+
+// Takes the quote that opens a key.
+PullReader::Parsed<void> PullReader::open_key() {
     const int c = peek();
     if (c == END) {
         return fail("EOF while parsing a value");
@@ -113,10 +120,7 @@ PullReader::Parsed<void> PullReader::skip_key() {
         return fail("key must be a string");
     }
     cursor_.bump();
-    if (Parsed<void> key = detail::skip_string(cursor_); !key) {
-        return key;
-    }
-    return read_colon();
+    return {};
 }
 
 PullReader::Parsed<void> PullReader::finish() {
@@ -308,15 +312,7 @@ PullReader::Parsed<void> PullReader::read_member(Keys* keys, const KeyCallback& 
 }
 
 PullReader::Parsed<std::string> PullReader::read_key(Keys* keys, const KeyCallback& key_check) {
-    const int c = peek();
-    if (c == END) {
-        return fail("EOF while parsing a value");
-    }
-    if (c != '"') {
-        return fail("key must be a string");
-    }
-    cursor_.bump();
-    Parsed<std::string> key = detail::read_string(cursor_);
+    Parsed<std::string> key = open_key().and_then([&] { return detail::read_string(cursor_); });
     if (key && keys != nullptr && options_.reject_duplicate_keys && !keys->insert(*key).second) {
         return fail("duplicate field `" + *key + "`");
     }

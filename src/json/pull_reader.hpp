@@ -78,6 +78,7 @@ class PullReader {
     Parsed<bool> open_skipped(bool object, std::vector<bool>& open_objects);
     Parsed<bool> close_skipped(std::vector<bool>& open_objects);
     Parsed<void> skip_key();
+    Parsed<void> open_key();
     template <typename ReadMember>
     Parsed<void> read_container(const Brackets& brackets, ReadMember read_member);
     Parsed<void> read_separator(const Brackets& brackets);

@@ -6,13 +6,12 @@ bridge_abuse_e2e.py <test> --program P --port N --cert C --key K --site DIR
 
 import json
 import os
-import socket
 import sys
-import threading
 import time
 
 from harness import (LoopbackServer, Program, Reply, XServer, offline_mark, private_home,
                      run_named_test, wait_until)
+from raw_sink import RawSink, unused_port
 
 LIMIT = 64 * 1024 * 1024
 TOO_LARGE = "Données de l'appel trop volumineuses : 64 Mio au plus"
@@ -34,48 +33,9 @@ def plan_reply(plan):
                  headers={"Access-Control-Allow-Origin": "*"})
 
 
-def closed_port():
-    with socket.create_server(("127.0.0.1", 0)) as reserved:
-        return reserved.getsockname()[1]
-
-
 # A loopback address of these tests alone, so that the printing ports are
 # free on it whatever else listens on them.
 PRINTER_HOST = "127.0.93.18"
-
-
-class Listener:
-    """A listener on PRINTER_HOST that keeps what each connection sends."""
-
-    def __init__(self, port=0):
-        self.socket = socket.create_server((PRINTER_HOST, port))
-        self.port = self.socket.getsockname()[1]
-        self.received = []
-        self.lock = threading.Lock()
-
-    def serve(self):
-        while True:
-            try:
-                connection, _ = self.socket.accept()
-            except OSError:
-                return
-            with connection:
-                data = bytearray()
-                while chunk := connection.recv(65536):
-                    data += chunk
-            with self.lock:
-                self.received.append(bytes(data))
-
-    def __enter__(self):
-        threading.Thread(target=self.serve, daemon=True).start()
-        return self
-
-    def __exit__(self, *_):
-        self.socket.close()
-
-    def seen(self):
-        with self.lock:
-            return list(self.received)
 
 
 def run_plan(args, plan, extra_replies=None):
@@ -113,7 +73,7 @@ def test_dropped(args, checks):
 def test_bodies(args, checks):
     """A large receipt is read while the window keeps answering; bodies above
     the limit and arrays of bare commas are refused; the program lives."""
-    plan = {"test": "bodies", "closed": closed_port(), "limit": LIMIT,
+    plan = {"test": "bodies", "closed": unused_port(), "limit": LIMIT,
             "receipt": 15_000_000, "commas": 60_000_000}
     with XServer() as x, private_home() as home, run_plan(args, plan) as server, \
             Program(args.program, x, home) as program:
@@ -149,7 +109,7 @@ def test_hosted_ports(args, checks):
     only, and is refused another before any connection; the start page
     prints on any port."""
     first, _ = map(int, args.print_ports.split("-"))
-    with Listener(first) as inside, Listener() as outside:
+    with RawSink(PRINTER_HOST, first) as inside, RawSink(PRINTER_HOST) as outside:
         plan = {"test": "hosted_ports", "host": PRINTER_HOST, "inside": inside.port,
                 "outside": outside.port}
         with XServer() as x, private_home() as home, run_plan(args, plan) as server, \
@@ -162,8 +122,8 @@ def test_hosted_ports(args, checks):
             checks.equal("hosted page, other port", server.wait_for("hosted_outside"),
                          {"rejected": refused})
             checks.equal("page errors", server.report("page_error"), None)
-        checks.equal("what the printing port got", inside.seen(), [b"HOST"])
-        checks.equal("what the other port got", outside.seen(), [b"LOC"])
+        checks.equal("what the printing port got", inside.received(), [b"HOST"])
+        checks.equal("what the other port got", outside.received(), [b"LOC"])
 
 
 def test_framing(args, checks):

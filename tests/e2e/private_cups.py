@@ -16,58 +16,15 @@ import json
 import os
 import pwd
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 from pathlib import Path
 
 sys.dont_write_bytecode = True  # leave no cache folder in the source tree
 
 from harness import WAIT_SECONDS, wait_until  # noqa: E402
-
-
-class Sink:
-    """A printer's raw port on 127.0.0.1: each connection is one job, read to
-    its end, then closed, as the socket backend expects."""
-
-    def __init__(self, folder=None):
-        self.folder = folder
-        self.jobs = []
-        self.lock = threading.Lock()
-        self.listener = socket.create_server(("127.0.0.1", 0))
-        self.port = self.listener.getsockname()[1]
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
-
-    def _serve(self):
-        while True:
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            with connection:
-                data = bytearray()
-                while chunk := connection.recv(65536):
-                    data += chunk
-            self._keep(bytes(data))
-
-    def _keep(self, data):
-        with self.lock:
-            number = len(self.jobs)
-            if self.folder:
-                partial = self.folder / f"{number}.part"
-                partial.write_bytes(data)
-                partial.rename(self.folder / f"{number}.bin")
-            self.jobs.append(data)
-
-    def received(self):
-        with self.lock:
-            return list(self.jobs)
-
-    def close(self):
-        self.listener.close()
+from raw_sink import RawSink  # noqa: E402
 
 
 def _configuration(root, running_as_root):
@@ -126,7 +83,7 @@ class PrivateCups:
             wait_until("cupsd", self._answers)
             self.sinks = {}
             for index, name in enumerate(self.queue_names):
-                self.sinks[name] = Sink(self._sink_folder(index))
+                self.sinks[name] = RawSink(folder=self._sink_folder(index))
                 self.admin("-p", name, "-E", "-v",
                            f"socket://127.0.0.1:{self.sinks[name].port}", "-m", "raw")
             if self.default:

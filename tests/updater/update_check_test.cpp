@@ -35,6 +35,17 @@ class UpdateCheckTest : public ::testing::Test {
         return {server.host(), "backend.test", HttpsTestServer::certificate(), std::nullopt};
     }
 
+    // The same, with deadlines short enough for servers that never answer.
+    UpdateServers quick_servers() const {
+        UpdateServers quick = servers();
+        platform::HttpsSettings settings;
+        settings.trusted_certificate_file = HttpsTestServer::certificate();
+        settings.connect_timeout = 1s;
+        settings.request_timeout = 3s;
+        quick.client_settings = settings;
+        return quick;
+    }
+
     // Serves `body` as the manifest and checks it.
     Result<std::optional<AvailableUpdate>> check_body(const std::string& body) {
         server.put("windows.json", body);
@@ -187,12 +198,7 @@ std::string without_time(const std::string& text) {
 }
 
 TEST_F(UpdateCheckTest, HostileServersGetTheirExactTexts) {
-    UpdateServers quick = servers();
-    platform::HttpsSettings settings;
-    settings.trusted_certificate_file = HttpsTestServer::certificate();
-    settings.connect_timeout = 1s;
-    settings.request_timeout = 3s;
-    quick.client_settings = settings;
+    const UpdateServers quick = quick_servers();
     server.put("no-reason", "HTTP/1.1 200\r\nContent-Length: 4\r\n\r\nnull");
     server.put("no-location", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n");
     server.put("bad-location", "HTTP/1.1 302 Found\r\nLocation: http://[::1\r\n\r\n");
@@ -222,12 +228,7 @@ TEST_F(UpdateCheckTest, HostileServersGetTheirExactTexts) {
 
 // Texts worded by the client: where they start, and that they come in time.
 TEST_F(UpdateCheckTest, DeadlinesAndCutBodiesEndTheCheck) {
-    UpdateServers quick = servers();
-    platform::HttpsSettings settings;
-    settings.trusted_certificate_file = HttpsTestServer::certificate();
-    settings.connect_timeout = 1s;
-    settings.request_timeout = 3s;
-    quick.client_settings = settings;
+    const UpdateServers quick = quick_servers();
     const std::string address = server.url("/releases/windows.json?t=");
     const struct {
         std::string route;
