@@ -17,7 +17,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
 from harness import (LoopbackServer, Program, Reply, XServer,  # noqa: E402
                      close_like_a_window_manager, private_home, wait_until)
-from print_tcp_e2e import Sink  # noqa: E402
+from raw_sink import RawSink  # noqa: E402
 from process_memory import all_processes_peak_mb, peak_rss_mb  # noqa: E402
 
 
@@ -28,7 +28,7 @@ def receipt(size):
 def print_receipts(command, x, server_args, wm_delete, data, count):
     """Times of `count` prints of `data` by the program, and the peaks of
     its main process and of all its processes once every receipt arrived."""
-    with Sink() as sink:
+    with RawSink() as sink:
         plan = {"port": sink.port, "count": count, "bytes": list(data)}
         replies = {"/plan": Reply(body=json.dumps(plan).encode(),
                                   content_type="application/json",
@@ -41,14 +41,11 @@ def print_receipts(command, x, server_args, wm_delete, data, count):
             if "times" not in outcome:
                 raise RuntimeError(f"the page failed: {outcome}")
 
-            def all_ended():
-                with sink.lock:
-                    return len(sink.received) >= count
-            wait_until("every receipt at the sink", all_ended)
-            with sink.lock:
-                whole = sum(received == data for received in sink.received)
-            if whole != count or len(sink.received) != count:
-                raise RuntimeError(f"{whole} of {len(sink.received)} receipts arrived whole, "
+            wait_until("every receipt at the sink", lambda: len(sink.received()) >= count)
+            received = sink.received()
+            whole = sum(job == data for job in received)
+            if whole != count or len(received) != count:
+                raise RuntimeError(f"{whole} of {len(received)} receipts arrived whole, "
                                    f"{count} expected")
             peaks = (peak_rss_mb(program.process.pid),
                      all_processes_peak_mb(program.process.pid))

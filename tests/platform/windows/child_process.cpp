@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,6 +12,7 @@
 #include "platform/fatal_stop.hpp"
 #include "platform/thread.hpp"
 #include "runtime/task_runtime.hpp"
+#include "support/read_file.hpp"
 #include "support/scratch_folder.hpp"
 #include "updater/install_update.hpp"
 #include "updater/installer_launch.hpp"
@@ -28,11 +27,6 @@ std::wstring this_program() {
 }
 
 namespace {
-
-std::string file_contents(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // As start-up builds the context: the main thread waits for the context
 // thread and would go on afterwards.

@@ -4,13 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "base/hex_digit.hpp"
 #include "platform/sha256.hpp"
 #include "support/https_test_server.hpp"
+#include "support/read_file.hpp"
 #include "support/scoped_variable.hpp"
 #include "support/scratch_folder.hpp"
 #include "support/stand_in_installer.hpp"
@@ -71,8 +70,7 @@ TEST_F(WineUpdate, TheCheckReadsTheManifestAsItArrives) {
 TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
     const fs::path recorder =
         fs::path(testing::this_program()).parent_path() / L"command_line_recorder.exe";
-    std::ifstream in(recorder, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string bytes = testing::file_contents(recorder);
     ASSERT_FALSE(bytes.empty());
     server.put("installer.exe", bytes);
     const auto digest = platform::sha256(bytes);
