@@ -21,14 +21,6 @@ Result<TaskBody, shell::Answer> prepare(const TaskCommand& command,
     }
 }
 
-void run_body(const TaskBody& body, const std::string& command, shell::Answer& answer) {
-    try {
-        answer = body();
-    } catch (...) {
-        answer = shell::Answer::fail(escaped_failure(command));
-    }
-}
-
 }  // namespace
 
 void start_task(const TaskCommand& command, shell::CommandCall& call) {
@@ -41,7 +33,9 @@ void start_task(const TaskCommand& command, shell::CommandCall& call) {
         }
         auto answer = std::make_shared<shell::Answer>();
         runtime.spawn_blocking(
-            [answer, body = std::move(*ready), name = call.name] { run_body(body, name, *answer); },
+            [answer, body = std::move(*ready), name = call.name] {
+                *answer = guarded_answer(name, body);
+            },
             [answer, responder = call.responder] { responder.respond(std::move(*answer)); });
     });
 }

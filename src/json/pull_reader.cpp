@@ -214,8 +214,7 @@ PullReader::Parsed<std::optional<Value>> PullReader::read_byte_array(
         if (refused) {
             // Read as a kept value is, so that a fault after the refused
             // item is told as reading the whole body tells it.
-            Parsed<Value> dropped = read_value();
-            return dropped ? Parsed<void>{} : Parsed<void>{Failure{dropped.error()}};
+            return read_value().transform([](Value) {});
         }
         if (cursor_.take_byte_run(bytes)) {
             return {};
@@ -249,7 +248,7 @@ PullReader::Parsed<void> PullReader::read_array(
 PullReader::Parsed<void> PullReader::read_object(const KeyCallback& member,
                                                  const KeyCallback& key_check) {
     Keys keys;
-    return read_container(OBJECT, [&] { return read_member(&keys, key_check, member); });
+    return read_container(OBJECT, [&] { return read_member(keys, key_check, member); });
 }
 
 // Reads a container whose opening bracket is peeked, calling `read_member`
@@ -304,16 +303,16 @@ PullReader::Parsed<void> PullReader::read_separator(const Brackets& brackets) {
 
 // One `"key": value` of an object; `keys` holds its other keys so far when
 // they are to be compared.
-PullReader::Parsed<void> PullReader::read_member(Keys* keys, const KeyCallback& key_check,
+PullReader::Parsed<void> PullReader::read_member(Keys& keys, const KeyCallback& key_check,
                                                  const KeyCallback& value) {
     return read_key(keys, key_check).and_then([&](const std::string& key) {
         return read_colon().and_then([&] { return value(key); });
     });
 }
 
-PullReader::Parsed<std::string> PullReader::read_key(Keys* keys, const KeyCallback& key_check) {
+PullReader::Parsed<std::string> PullReader::read_key(Keys& keys, const KeyCallback& key_check) {
     Parsed<std::string> key = open_key().and_then([&] { return detail::read_string(cursor_); });
-    if (key && keys != nullptr && options_.reject_duplicate_keys && !keys->insert(*key).second) {
+    if (key && options_.reject_duplicate_keys && !keys.insert(*key).second) {
         return fail("duplicate field `" + *key + "`");
     }
     if (key && key_check) {

@@ -69,7 +69,8 @@ class PullReader {
     static const Brackets OBJECT;
     using Keys = std::unordered_set<std::string>;
 
-    // `keep` false reads the same scalar but builds nothing.
+    // `keep` false reads a string without building it; other values are
+    // built either way.
     Parsed<Value> read_any(bool keep);
     Parsed<Value> read_word(std::string_view word, Value value);
     Parsed<Value> read_string(bool keep);
@@ -82,8 +83,8 @@ class PullReader {
     template <typename ReadMember>
     Parsed<void> read_container(const Brackets& brackets, ReadMember read_member);
     Parsed<void> read_separator(const Brackets& brackets);
-    Parsed<void> read_member(Keys* keys, const KeyCallback& key_check, const KeyCallback& value);
-    Parsed<std::string> read_key(Keys* keys, const KeyCallback& key_check);
+    Parsed<void> read_member(Keys& keys, const KeyCallback& key_check, const KeyCallback& value);
+    Parsed<std::string> read_key(Keys& keys, const KeyCallback& key_check);
     Parsed<void> read_colon();
 
     detail::Cursor cursor_;

@@ -33,6 +33,29 @@ std::string escape_char(unsigned char c) {
     return std::string(1, static_cast<char>(c));
 }
 
+// A float as a refusal shows it: plain decimal digits, never an exponent,
+// with ".0" added to whole numbers ("9100.0").
+std::string float_text(double value) {
+    char buffer[400];
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    std::string text = error == std::errc() ? std::string(buffer, end) : std::to_string(value);
+    if (std::isfinite(value) && text.find('.') == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+// A text in double quotes with quotes, backslashes and control characters
+// escaped; other characters are kept.
+std::string debug_quote(const std::string& text) {
+    std::string quoted = "\"";
+    for (unsigned char c : text) {
+        quoted += escape_char(c);
+    }
+    return quoted + "\"";
+}
+
 struct Namer {
     std::string operator()(std::nullptr_t) const { return "null"; }
     std::string operator()(bool b) const { return b ? "boolean `true`" : "boolean `false`"; }
@@ -45,25 +68,6 @@ struct Namer {
 };
 
 }  // namespace
-
-std::string float_text(double value) {
-    char buffer[400];
-    auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    std::string text = error == std::errc() ? std::string(buffer, end) : std::to_string(value);
-    if (std::isfinite(value) && text.find('.') == std::string::npos) {
-        text += ".0";
-    }
-    return text;
-}
-
-std::string debug_quote(const std::string& text) {
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        quoted += escape_char(c);
-    }
-    return quoted + "\"";
-}
 
 std::string name_refused_value(const Value& value) {
     return value.visit(Namer{});

@@ -25,7 +25,8 @@ inline constexpr std::string_view DROPPED_CALL_LINE =
 
 namespace admission {
 
-// No answer at all.
+// No answer for the page: the shell finishes the request with the
+// bridge's dropped answer at once.
 struct Dropped {};
 // Answered with this failure text before any handler sees the name.
 struct Refused {

@@ -16,6 +16,7 @@ struct LocalOrigin {
 // The engine here cannot serve http for a host of its own, so the packaged
 // files are served under a scheme of the shell's.
 inline constexpr std::string_view LOCAL_SCHEME = "velmorant";
+inline constexpr std::string_view LOCAL_HOST = "localhost";
 inline constexpr std::string_view LOCAL_ORIGIN = "velmorant://localhost";
 
 // The address a window opens for its configured start address: a path on the

@@ -106,7 +106,7 @@ class GtkApplicationBuilder : public shell::ApplicationBuilder {
   public:
     shell::LocalOrigin local_origin() const override {
         static constexpr std::array SCHEMES = {shell::LOCAL_SCHEME};
-        return {SCHEMES, "localhost"};
+        return {SCHEMES, shell::LOCAL_HOST};
     }
 
     shell::BuildResult build(shell::ShellSetup setup) override {

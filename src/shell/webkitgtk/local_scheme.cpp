@@ -10,8 +10,6 @@ namespace velmorant::shell::webkitgtk {
 
 namespace {
 
-constexpr std::string_view LOCAL_HOST = "localhost";
-
 // The engine applies neither frame-ancestors nor X-Frame-Options to the
 // answers of a scheme of the shell's. A request made while the web view
 // shows a page of another origin comes from that page, a frame of it
@@ -25,7 +23,7 @@ bool for_own_page(WebKitURISchemeRequest* request) {
     }
     GUri* address = g_uri_parse(shown, G_URI_FLAGS_NONE, nullptr);
     const bool own = address && g_uri_get_scheme(address) == shell::LOCAL_SCHEME &&
-                     g_uri_get_host(address) && g_uri_get_host(address) == LOCAL_HOST;
+                     g_uri_get_host(address) && g_uri_get_host(address) == shell::LOCAL_HOST;
     if (address) {
         g_uri_unref(address);
     }
