@@ -34,12 +34,12 @@ template <typename T, typename E>
 inline constexpr bool FAILS_WITH<Result<T, E>, E> = true;
 
 // What the next step of a chain yields: a Result with the same failure type.
-template <typename E, typename F, typename... Args>
+template <typename F, typename... Args>
 using Chained = std::remove_cvref_t<std::invoke_result_t<F, Args...>>;
 
 template <typename E, typename F, typename... Args>
-Chained<E, F, Args...> chain(F&& f, Args&&... args) {
-    static_assert(FAILS_WITH<Chained<E, F, Args...>, E>,
+Chained<F, Args...> chain(F&& f, Args&&... args) {
+    static_assert(FAILS_WITH<Chained<F, Args...>, E>,
                   "the next step returns a Result of the same failure type");
     return std::invoke(std::forward<F>(f), std::forward<Args>(args)...);
 }
@@ -90,14 +90,14 @@ class [[nodiscard]] Result {
     const E& error() const { return std::get<1>(state_); }
 
     template <typename F>
-    detail::Chained<E, F, const T&> and_then(F&& f) const& {
+    detail::Chained<F, const T&> and_then(F&& f) const& {
         if (!has_value()) {
             return Failure<E>{error()};
         }
         return detail::chain<E>(std::forward<F>(f), **this);
     }
     template <typename F>
-    detail::Chained<E, F, T&&> and_then(F&& f) && {
+    detail::Chained<F, T&&> and_then(F&& f) && {
         if (!has_value()) {
             return Failure<E>{std::move(failure())};
         }
@@ -150,14 +150,14 @@ class [[nodiscard]] Result<void, E> {
     const E& error() const { return failure_.value(); }
 
     template <typename F>
-    detail::Chained<E, F> and_then(F&& f) const& {
+    detail::Chained<F> and_then(F&& f) const& {
         if (!has_value()) {
             return Failure<E>{error()};
         }
         return detail::chain<E>(std::forward<F>(f));
     }
     template <typename F>
-    detail::Chained<E, F> and_then(F&& f) && {
+    detail::Chained<F> and_then(F&& f) && {
         if (!has_value()) {
             return Failure<E>{std::move(*failure_)};
         }

@@ -19,14 +19,12 @@ bool is_redirect(int status) {
     return std::find(REDIRECTS.begin(), REDIRECTS.end(), status) != REDIRECTS.end();
 }
 
-// Where the redirect of `transfer`, answered at `current`, leads: its
-// Location resolved against `current`, without the fragment, which no
-// request carries. Only https addresses are followed.
-Result<std::string> redirect_target(const std::string& current, const HttpsTransfer& transfer) {
-    const std::string& location = *transfer.location();
-    const url::ParsedUrl base = url::parse_url(current);
-    const url::ParsedUrl target =
-        base ? url::parse_url(location, *base) : url::ParsedUrl(Failure{base.error()});
+// Where a redirect answered at `current` leads: its `location` resolved
+// against `current`, without the fragment, which no request carries. Only
+// https addresses are followed.
+Result<std::string> redirect_target(const std::string& current, const std::string& location) {
+    const url::ParsedUrl target = url::parse_url(current).and_then(
+        [&](const url::Url& base) { return url::parse_url(location, base); });
     if (!target) {
         return fail(invalid_redirect_text(current, location));
     }
@@ -97,7 +95,7 @@ Result<HttpsResponse> HttpsClient::get(const std::string& url, const HttpsHeader
         if (redirects == settings.max_redirects) {
             return fail(too_many_redirects_text(current, redirects));
         }
-        auto next = redirect_target(current, **transfer);
+        auto next = redirect_target(current, *(*transfer)->location());
         if (!next) {
             return Failure{next.error()};
         }

@@ -14,6 +14,9 @@
 
 namespace velmorant::platform {
 
+// Request headers: name and value, in the order they are sent.
+using HttpsHeaders = std::vector<std::pair<std::string, std::string>>;
+
 // How a client connects. Every client sends "Accept: */*" and a User-Agent
 // of its own, asks for no compression, uses no proxy whatever the
 // environment or the system says, speaks TLS 1.2 or 1.3 only, checks the
@@ -83,8 +86,7 @@ class HttpsClient {
     // address whose request failed), on a redirect that is not followed, and
     // on a final status of 400 or above ("{final url}: status code {status}",
     // then " (redirected from {url})" when a redirect was followed).
-    Result<HttpsResponse> get(const std::string& url,
-                              const std::vector<std::pair<std::string, std::string>>& headers);
+    Result<HttpsResponse> get(const std::string& url, const HttpsHeaders& headers);
 
   private:
     explicit HttpsClient(std::unique_ptr<Session> session);

@@ -13,8 +13,11 @@
 
 namespace velmorant::platform {
 
-using HttpsHeaders = std::vector<std::pair<std::string, std::string>>;
 using HttpsDeadline = std::chrono::steady_clock::time_point;
+
+// What is left before `deadline`, 1 ms at the least: a system wait of 0
+// would mean no limit.
+std::chrono::milliseconds time_left(HttpsDeadline deadline);
 
 // The response to one request, a redirect not followed, from the moment its
 // headers are in: its status, its Location if it has one, and its body

@@ -210,6 +210,13 @@ class UrlParser {
         return {};
     }
 
+    void take_base_authority() {
+        url_.username = base_->username;
+        url_.password = base_->password;
+        url_.host = base_->host;
+        url_.port = base_->port;
+    }
+
     Step relative(int c) {
         url_.scheme = base_->scheme;
         special_ = is_special_scheme(url_.scheme);
@@ -217,10 +224,7 @@ class UrlParser {
             state_ = State::RelativeSlash;
             return {};
         }
-        url_.username = base_->username;
-        url_.password = base_->password;
-        url_.host = base_->host;
-        url_.port = base_->port;
+        take_base_authority();
         url_.path = base_->path;
         url_.query = base_->query;
         if (c == '?' || c == '#') {
@@ -244,10 +248,7 @@ class UrlParser {
         } else if (c == '/') {
             state_ = State::Authority;
         } else {
-            url_.username = base_->username;
-            url_.password = base_->password;
-            url_.host = base_->host;
-            url_.port = base_->port;
+            take_base_authority();
             state_ = State::Path;
             --pointer_;
         }
@@ -462,19 +463,24 @@ class UrlParser {
 
 }  // namespace
 
-ParsedUrl parse_url(std::string_view input) {
+namespace {
+
+ParsedUrl parse_against(std::string_view input, const Url* base) {
     // A page address that is not UTF-8 is no text the engine would report.
     if (!decode_utf8(input)) {
         return Failure{UrlFailure::Uncertain};
     }
-    return UrlParser(clean_input(input), nullptr).run();
+    return UrlParser(clean_input(input), base).run();
+}
+
+}  // namespace
+
+ParsedUrl parse_url(std::string_view input) {
+    return parse_against(input, nullptr);
 }
 
 ParsedUrl parse_url(std::string_view input, const Url& base) {
-    if (!decode_utf8(input)) {
-        return Failure{UrlFailure::Uncertain};
-    }
-    return UrlParser(clean_input(input), &base).run();
+    return parse_against(input, &base);
 }
 
 }  // namespace velmorant::url

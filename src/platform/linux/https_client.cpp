@@ -32,8 +32,7 @@ long milliseconds(std::chrono::milliseconds span) {
 
 // Redirects are the portable client's to follow; each request is one.
 void set_connection(CURL* easy, const HttpsSettings& settings, HttpsDeadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const std::chrono::milliseconds left = time_left(deadline);
     set(easy, CURLOPT_NOSIGNAL, 1L);
     set(easy, CURLOPT_PROTOCOLS_STR, "https");
     set(easy, CURLOPT_FOLLOWLOCATION, 0L);

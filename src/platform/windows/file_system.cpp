@@ -2,10 +2,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
-#include <variant>
 
 #include "platform/system_error.hpp"
 #include "platform/windows/owned_handle.hpp"

@@ -35,11 +35,12 @@ std::wstring user_agent() {
         return agent;
     }
     const auto* version = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+    std::wstring dotted;
     for (DWORD part : {HIWORD(version->dwFileVersionMS), LOWORD(version->dwFileVersionMS),
                        HIWORD(version->dwFileVersionLS), LOWORD(version->dwFileVersionLS)}) {
-        agent += (agent.size() == 7 ? L"/" : L".") + std::to_wstring(part);
+        dotted += (dotted.empty() ? L"" : L".") + std::to_wstring(part);
     }
-    return agent;
+    return agent + L"/" + dotted;
 }
 
 struct Target {

@@ -23,6 +23,23 @@ GetTempPathFunction temp_path_function() {
     return get_temp_path_2 != nullptr ? get_temp_path_2 : GetTempPathW;
 }
 
+// Writes `contents` to `file`, replacing any file of that name.
+Result<std::filesystem::path> write_program(std::filesystem::path file, std::string_view contents) {
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return fail(last_system_error_text());
+    }
+    DWORD code = windows::write_all(handle, contents);
+    if (!CloseHandle(handle) && code == 0) {
+        code = GetLastError();
+    }
+    if (code != 0) {
+        return fail(system_error_text(static_cast<int>(code)));
+    }
+    return file;
+}
+
 }  // namespace
 
 Result<std::filesystem::path> temporary_folder() {
@@ -44,27 +61,6 @@ Result<std::filesystem::path> temporary_folder() {
     folder.resize(length);
     return std::filesystem::path(folder);
 }
-
-namespace {
-
-// Writes `contents` to `file`, replacing any file of that name.
-Result<std::filesystem::path> write_program(std::filesystem::path file, std::string_view contents) {
-    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return fail(last_system_error_text());
-    }
-    DWORD code = windows::write_all(handle, contents);
-    if (!CloseHandle(handle) && code == 0) {
-        code = GetLastError();
-    }
-    if (code != 0) {
-        return fail(system_error_text(static_cast<int>(code)));
-    }
-    return file;
-}
-
-}  // namespace
 
 Result<std::filesystem::path> write_temporary_program(const std::filesystem::path& name,
                                                       std::string_view contents) {

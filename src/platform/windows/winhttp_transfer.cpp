@@ -76,14 +76,8 @@ std::optional<std::uint64_t> announced_length(HINTERNET request) {
 
 }  // namespace
 
-DWORD remaining_ms(HttpsDeadline deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    return static_cast<DWORD>(std::max<long long>(1, left.count()));
-}
-
 void bound_waits(HINTERNET request, HttpsDeadline deadline, DWORD connect_ms) {
-    DWORD left = remaining_ms(deadline);
+    DWORD left = static_cast<DWORD>(time_left(deadline).count());
     const int wait = static_cast<int>(left);
     WinHttpSetTimeouts(request, 0, static_cast<int>(std::min(connect_ms, left)), wait, wait);
     // Waiting for the response's headers has a time-out of its own.

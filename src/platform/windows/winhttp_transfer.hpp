@@ -15,10 +15,6 @@ namespace velmorant::platform::windows {
 
 using Internet = OwnedHandle<void, WinHttpCloseHandle>;
 
-// Milliseconds left before `deadline`, at least 1 so that a wait still
-// times out rather than waiting forever.
-DWORD remaining_ms(HttpsDeadline deadline);
-
 // Bounds every wait of `request` (connecting by `connect_ms` too) by what
 // is left before `deadline`.
 void bound_waits(HINTERNET request, HttpsDeadline deadline, DWORD connect_ms);
