@@ -1,7 +1,5 @@
 #include "offline/offline_mark.hpp"
 
-#include <system_error>
-
 #include "platform/app_data_dir.hpp"
 #include "platform/file_system.hpp"
 
@@ -12,25 +10,6 @@ namespace {
 constexpr const char* MARK_FILE_NAME = "offline-ready";
 // Only the mark's presence counts; its content is never read.
 constexpr std::string_view MARK_CONTENT = "1";
-// The mark is written to a temporary file of this prefix beside it first;
-// one that a run ended while writing leaves behind is removed by the next
-// write.
-constexpr const char* STALE_PREFIX = ".offline-ready.";
-
-// Names are compared in the system's own form, so that no name of the folder
-// needs converting.
-void remove_stale_temporaries(const std::filesystem::path& folder) {
-    const std::filesystem::path prefix(STALE_PREFIX);
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        std::error_code ignored;
-        if (entry->path().filename().native().starts_with(prefix.native()) &&
-            !entry->is_directory(ignored)) {
-            std::filesystem::remove(entry->path(), ignored);
-        }
-    }
-}
 
 }  // namespace
 
@@ -56,7 +35,8 @@ Result<void> set_offline_ready(const shell::AppHandle& app, bool ready) {
     if (!mark) {
         return fail(mark.error());
     }
-    remove_stale_temporaries(mark->parent_path());
+    // A run that ended while writing the mark left its temporary file.
+    platform::remove_leftover_temporaries(*mark);
     if (!ready) {
         platform::remove_file_quietly(*mark);
         return {};

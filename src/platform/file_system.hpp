@@ -19,6 +19,13 @@ Result<void> create_folder_tree(const std::filesystem::path& folder);
 // new name is on the disk too before this returns.
 Result<void> replace_file_contents(const std::filesystem::path& file, std::string_view contents);
 
+// How the names of those temporary files begin: ".{file name}.".
+std::filesystem::path temporary_prefix(const std::filesystem::path& file);
+
+// Removes the temporary files of `file` that a process which ended while
+// replacing it left behind; folders of such a name stay.
+void remove_leftover_temporaries(const std::filesystem::path& file);
+
 // Whether an entry of that name exists, links followed; false on any error.
 bool entry_exists(const std::filesystem::path& path);
 

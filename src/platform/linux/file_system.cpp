@@ -74,10 +74,8 @@ Result<void> create_folder_tree(const std::filesystem::path& folder) {
 }
 
 Result<void> replace_file_contents(const std::filesystem::path& file, std::string_view contents) {
-    // Appended piece by piece: GCC 12 sees a false overlap (-Wrestrict) in "." + name.
-    std::string name = ".";
-    name += file.filename().string();
-    name += ".XXXXXX";
+    std::string name = temporary_prefix(file).string();
+    name += "XXXXXX";
     std::string temporary = (file.parent_path() / name).string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -58,8 +58,8 @@ Result<Handle, DWORD> create_temporary_beside(const std::filesystem::path& file,
     DWORD code = ERROR_FILE_EXISTS;
     for (int attempt = 0; attempt < ATTEMPTS && code == ERROR_FILE_EXISTS; ++attempt) {
         temporary = file.parent_path() /
-                    (L"." + file.filename().wstring() + L"." +
-                     std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(counter++));
+                    (temporary_prefix(file).wstring() + std::to_wstring(GetCurrentProcessId()) +
+                     L"-" + std::to_wstring(counter++));
         HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
