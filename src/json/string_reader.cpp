@@ -191,14 +191,12 @@ Parsed<void> read_utf8_sequence(Cursor& cursor, int lead, Out& out) {
     return {};
 }
 
-// Appends the character that `c` begins, reading the rest of it.
+// Appends the character that `c` begins, reading the rest of it; an escape
+// is the caller's.
 template <typename Out>
 Parsed<void> read_character(Cursor& cursor, int c, Out& out) {
     if (c == Cursor::END) {
         return cursor.fail("EOF while parsing a string");
-    }
-    if (c == '\\') {
-        return read_escape(cursor, out);
     }
     if (c < 0x20) {
         return cursor.fail("control character (\\u0000-\\u001F) found while parsing a string");
@@ -211,13 +209,17 @@ struct Discard {
     void push_back(char) {}
 };
 
-template <typename Out>
-Parsed<void> read_string_into(Cursor& cursor, Out& out) {
+// The string's characters into `out`, each escape read by `take_escape`.
+template <typename Out, typename TakeEscape>
+Parsed<void> read_string_into(Cursor& cursor, Out& out, TakeEscape take_escape) {
     for (int c = cursor.next(); c != '"'; c = cursor.next()) {
         // Most characters stand for themselves, which spares them the checks.
         if (c >= 0x20 && c < 0x80 && c != '\\') {
             out.push_back(static_cast<char>(c));
-        } else if (const Parsed<void> read = read_character(cursor, c, out); !read) {
+            continue;
+        }
+        const Parsed<void> read = c == '\\' ? take_escape() : read_character(cursor, c, out);
+        if (!read) {
             return read;
         }
     }
@@ -228,22 +230,14 @@ Parsed<void> read_string_into(Cursor& cursor, Out& out) {
 
 Parsed<std::string> read_string(Cursor& cursor) {
     std::string out;
-    return read_string_into(cursor, out).transform([&] { return std::move(out); });
+    return read_string_into(cursor, out, [&] { return read_escape(cursor, out); }).transform([&] {
+        return std::move(out);
+    });
 }
 
 Parsed<void> skip_string(Cursor& cursor) {
     Discard nothing;
-    for (int c = cursor.next(); c != '"'; c = cursor.next()) {
-        if (c >= 0x20 && c < 0x80 && c != '\\') {
-            continue;
-        }
-        const Parsed<void> read =
-            c == '\\' ? check_escape(cursor) : read_character(cursor, c, nothing);
-        if (!read) {
-            return read;
-        }
-    }
-    return {};
+    return read_string_into(cursor, nothing, [&] { return check_escape(cursor); });
 }
 
 }  // namespace velmorant::json::detail

@@ -88,6 +88,9 @@ TEST(ReadRelease, RefusesHostileManifestsNamingWhatAndWhere) {
         {head + R"("size":1,"x":")" + "\xff\"}", "invalid unicode code point at line 1 column 57"},
         {head + R"("size":1,"x":[[[)" + std::string(200, '[') + "}",
          "expected value at line 1 column 259"},
+        // A skipped value nests deeper than a kept one may, but not without end.
+        {head + R"("size":1,"x":)" + std::string((1 << 20) + 1, '['),
+         "recursion limit exceeded at line 1 column 1048632"},
         {head + R"("size":1,"x":[{"a":[}]]})", "expected value at line 1 column 63"},
         {head + R"("size":1,"x":"\u12G4"})", "invalid escape at line 1 column 61"},
         {head + R"("size":1,"x":"\q"})", "invalid escape at line 1 column 58"},
