@@ -23,7 +23,6 @@ namespace velmorant::json {
 // Failures carry the position where reading stopped.
 class PullReader {
   public:
-    static constexpr std::size_t MAX_SKIPPED_DEPTH = std::size_t{1} << 20;
     template <typename T>
     using Parsed = Result<T, ReadError>;
     static constexpr int END = detail::Cursor::END;
@@ -64,6 +63,7 @@ class PullReader {
     }
 
   private:
+    static constexpr std::size_t MAX_SKIPPED_DEPTH = std::size_t{1} << 20;
     struct Brackets;
     static const Brackets LIST;
     static const Brackets OBJECT;
