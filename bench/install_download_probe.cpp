@@ -12,17 +12,17 @@
 // and the file is written; exits 1 with the failure text otherwise.
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <span>
 #include <string>
+#include <string_view>
 
 #include "base/hex_digit.hpp"
 #include "platform/large_pages.hpp"
+#include "platform/sha256.hpp"
 #include "platform/temp_dir.hpp"
 #include "process_memory.hpp"
 #include "updater/installer_check.hpp"
@@ -53,13 +53,13 @@ int project_road(const velmorant::updater::Release& release, const char* certifi
 
 struct Download {
     std::string bytes;
-    EVP_MD_CTX* digest = EVP_MD_CTX_new();
+    velmorant::platform::Sha256 digest;
 };
 
 std::size_t take(char* data, std::size_t size, std::size_t count, void* user) {
     auto* download = static_cast<Download*>(user);
     download->bytes.append(data, size * count);
-    EVP_DigestUpdate(download->digest, data, size * count);
+    download->digest.update(std::string_view(data, size * count));
     return size * count;
 }
 
@@ -68,7 +68,6 @@ int single_pass(const velmorant::updater::Release& release, const char* certific
     download.bytes.reserve(release.size);
     // Large pages for the buffer, as the project's download asks for them.
     velmorant::platform::prefer_large_pages(download.bytes.data(), download.bytes.capacity());
-    EVP_DigestInit_ex(download.digest, EVP_sha256(), nullptr);
     CURL* curl = curl_easy_init();
     curl_easy_setopt(curl, CURLOPT_URL, release.url.c_str());
     curl_easy_setopt(curl, CURLOPT_CAINFO, certificate);
@@ -77,14 +76,10 @@ int single_pass(const velmorant::updater::Release& release, const char* certific
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &download);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(download.digest, digest, &length);
-    EVP_MD_CTX_free(download.digest);
+    const std::string hex = velmorant::hex_lower(download.digest.finish());
     if (code != CURLE_OK) {
         return fail(curl_easy_strerror(code));
     }
-    const std::string hex = velmorant::hex_lower(std::span(digest, length));
     if (download.bytes.size() != release.size || hex != release.sha256) {
         return fail("other bytes than announced");
     }

@@ -9,14 +9,13 @@ process and of all its processes. Judges nothing; fails only when a road is
 broken: a call refused, or the sink not getting each receipt whole."""
 
 import argparse
-import json
 import statistics
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-from harness import (LoopbackServer, Program, Reply, XServer,  # noqa: E402
-                     close_like_a_window_manager, private_home, wait_until)
+from harness import (LoopbackServer, Program, XServer,  # noqa: E402
+                     close_like_a_window_manager, json_reply, private_home, wait_until)
 from raw_sink import RawSink  # noqa: E402
 from process_memory import all_processes_peak_mb, peak_rss_mb  # noqa: E402
 
@@ -30,9 +29,7 @@ def print_receipts(command, x, server_args, wm_delete, data, count):
     its main process and of all its processes once every receipt arrived."""
     with RawSink() as sink:
         plan = {"port": sink.port, "count": count, "bytes": list(data)}
-        replies = {"/plan": Reply(body=json.dumps(plan).encode(),
-                                  content_type="application/json",
-                                  headers={"Access-Control-Allow-Origin": "*"})}
+        replies = {"/plan": json_reply(plan)}
         with private_home() as home, LoopbackServer(*server_args, None, replies) as server, \
                 Program(command, x, home) as program:
             outcome = wait_until("the page's times or its error",

@@ -4,12 +4,11 @@ engine's web and network processes, through their sandbox)."""
 
 from pathlib import Path
 
+from process_status import status_mib
+
 
 def peak_rss_mb(pid):
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmHWM:"):
-            return int(line.split()[1]) / 1024
-    raise RuntimeError("no VmHWM")
+    return status_mib(pid, "VmHWM")
 
 
 def descendants(pid):
@@ -34,6 +33,6 @@ def all_processes_peak_mb(pid):
     for child in descendants(pid):
         try:
             total += peak_rss_mb(child)
-        except (OSError, RuntimeError):
+        except (OSError, KeyError):
             pass
     return total

@@ -4,13 +4,13 @@ pages and framing of the start page. Usage:
 bridge_abuse_e2e.py <test> --program P --port N --cert C --key K --site DIR
                     --print-ports FIRST-LAST"""
 
-import json
 import os
 import sys
 import time
 
-from harness import (LoopbackServer, Program, Reply, XServer, offline_mark, private_home,
-                     run_named_test, wait_until)
+from harness import (LoopbackServer, Program, XServer, json_reply, offline_mark, private_home,
+                     run_named_test)
+from process_status import status_mib
 from raw_sink import RawSink, unused_port
 
 LIMIT = 64 * 1024 * 1024
@@ -20,17 +20,8 @@ HOSTED_PORT = ("Port d'imprimante {} refusé : une page du site n'imprime que su
 
 
 def memory(program, field):
-    """A figure of /proc/<pid>/status of the program's own process, in MiB."""
-    with open(f"/proc/{program.process.pid}/status") as status:
-        for line in status:
-            if line.startswith(field + ":"):
-                return int(line.split()[1]) / 1024
-    raise KeyError(field)
-
-
-def plan_reply(plan):
-    return Reply(body=json.dumps(plan).encode(), content_type="application/json",
-                 headers={"Access-Control-Allow-Origin": "*"})
+    """A figure of the program's own process, in MiB."""
+    return status_mib(program.process.pid, field)
 
 
 # A loopback address of these tests alone, so that the printing ports are
@@ -38,9 +29,8 @@ def plan_reply(plan):
 PRINTER_HOST = "127.0.93.18"
 
 
-def run_plan(args, plan, extra_replies=None):
-    replies = {"/plan": plan_reply(plan), **(extra_replies or {})}
-    return LoopbackServer(args.port, (args.cert, args.key), args.site, replies)
+def run_plan(args, plan):
+    return LoopbackServer(args.port, (args.cert, args.key), args.site, {"/plan": json_reply(plan)})
 
 
 def test_dropped(args, checks):

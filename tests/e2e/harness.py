@@ -68,6 +68,12 @@ class Reply:
     headers: dict = field(default_factory=dict)
 
 
+def json_reply(value):
+    """`value` as JSON, readable by a page of any origin."""
+    return Reply(body=json.dumps(value).encode(), content_type="application/json",
+                 headers={"Access-Control-Allow-Origin": "*"})
+
+
 class LoopbackServer:
     """HTTP, or HTTPS with `tls` = (cert, key), on 127.0.0.1 and `port` (0: a
     free one). Answers GET with `replies` by path, else with the files of

@@ -2,10 +2,9 @@
 through the real bridge to a printer stand-in on loopback. Usage:
 print_tcp_e2e.py jobs --program P --port N --cert C --key K"""
 
-import json
 import sys
 
-from harness import LoopbackServer, Program, Reply, XServer, private_home, run_named_test
+from harness import LoopbackServer, Program, XServer, json_reply, private_home, run_named_test
 from raw_sink import RawSink, unused_port
 
 
@@ -19,8 +18,7 @@ def test_jobs(args, checks):
             "refused": {"host": "127.0.0.1", "port": refused, "bytes": [27, 64]},
             "port_text": {"host": "127.0.0.1", "port": "9100", "bytes": [27, 64]},
         }
-        answer = Reply(body=json.dumps(jobs).encode(), content_type="application/json",
-                       headers={"Access-Control-Allow-Origin": "*"})
+        answer = json_reply(jobs)
         with XServer() as x, private_home() as home, \
                 LoopbackServer(args.port, (args.cert, args.key), None,
                                {"/jobs": answer}) as server, \

@@ -3,15 +3,14 @@ shell_e2e.py <test> --program P --probe P --port N --cert C --key K --site DIR -
              --drop-probe P --xdnd-drop D"""
 
 import itertools
-import json
 import os
 import subprocess
 import sys
 from pathlib import Path
 
 from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, LoopbackServer, Program, Reply,
-                     XServer, close_like_a_window_manager, geometry, offline_mark, private_home,
-                     run_named_test, wait_until)
+                     XServer, close_like_a_window_manager, geometry, json_reply, offline_mark,
+                     private_home, run_named_test, wait_until)
 
 ACL = "Command {} not allowed by ACL"
 REFUSED_READY = "invalid args `ready` for command `set_offline_ready`: {}"
@@ -101,9 +100,7 @@ def test_bridge(args, checks):
     with XServer() as x, private_home() as home, \
             LoopbackServer(tls=tls, site=args.site) as other_port, \
             LoopbackServer(site=args.site) as http:
-        origins = json.dumps({"other_port": other_port.origin, "http": http.origin}).encode()
-        answer = Reply(body=origins, content_type="application/json",
-                       headers={"Access-Control-Allow-Origin": "*"})
+        answer = json_reply({"other_port": other_port.origin, "http": http.origin})
         with app_host(args, {"/origins": answer}) as server, \
                 Program(args.program, x, home) as program:
             checks.equal("bridge object", server.wait_for("bridge"), {"type": "function"})

@@ -316,9 +316,6 @@ TEST(JsonReader, ReadsIntegersThatStraddleAStreamChunk) {
     EXPECT_EQ(from_stream->as_array()[9362], Value(std::uint64_t{123456}));
 }
 
-// 20 MB rather than 50: under the sanitizers of the unoptimised test build a
-// larger array takes too long to read, and the size does not change what is
-// checked.
 // The capacity taken ahead of an array counts only commas between values;
 // a run of bare commas is refused like any other fault.
 TEST(JsonReader, ArraysOfNumbersWithCommasOutOfPlace) {
@@ -334,6 +331,9 @@ TEST(JsonReader, ArraysOfNumbersWithCommasOutOfPlace) {
     });
 }
 
+// 20 MB rather than 50: under the sanitizers of the unoptimised test build a
+// larger array takes too long to read, and the size does not change what is
+// checked.
 TEST(JsonReader, ReadsATwentyMegabyteArray) {
     constexpr std::size_t BLOCK = 1000;
     std::string block;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <istream>
 #include <iterator>
 
-#include "platform/https_texts.hpp"
 #include "support/https_test_server.hpp"
 #include "support/loopback_sink.hpp"
 #include "url/percent_encoding.hpp"
@@ -123,16 +123,18 @@ TEST_F(HttpsClientTest, RedirectsFollowOneRuleOnBothSystems) {
 }
 
 TEST_F(HttpsClientTest, FollowsAsManyRedirectsAsSetAndRefusesOneMore) {
-    auto four = get(server.url("/redirect/4"));
-    ASSERT_TRUE(four) << four.error();
-    EXPECT_EQ(four->status(), 200);
-    EXPECT_EQ(four->redirect_count(), 4u);
-    EXPECT_EQ(four->final_url(), server.url("/redirect/0"));
-    EXPECT_EQ(read_body(*four), "arrived");
+    HttpsSettings settings = trusting_test_server();
+    settings.max_redirects = 2;
+    auto two = get(server.url("/redirect/2"), settings);
+    ASSERT_TRUE(two) << two.error();
+    EXPECT_EQ(two->status(), 200);
+    EXPECT_EQ(two->redirect_count(), 2u);
+    EXPECT_EQ(two->final_url(), server.url("/redirect/0"));
+    EXPECT_EQ(read_body(*two), "arrived");
 
-    auto five = get(server.url("/redirect/5"));
-    ASSERT_FALSE(five);
-    EXPECT_EQ(five.error(), server.url("/redirect/1") + ": too many redirects: 4 followed");
+    auto three = get(server.url("/redirect/3"), settings);
+    ASSERT_FALSE(three);
+    EXPECT_EQ(three.error(), server.url("/redirect/1") + ": too many redirects: 2 followed");
 }
 
 TEST_F(HttpsClientTest, SendsItsOwnHeadersAndTheCallersAndNoCompressionRequest) {

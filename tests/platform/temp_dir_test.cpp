@@ -9,9 +9,7 @@
 #include "support/scratch_folder.hpp"
 #include "support/utf8_path.hpp"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 

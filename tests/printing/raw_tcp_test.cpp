@@ -11,6 +11,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/socket_calls.hpp"
 #include "platform/system_error.hpp"
 #include "support/loopback_sink.hpp"
 
@@ -212,12 +213,7 @@ bool system_tells_acknowledgements() {
     address.sin_port = htons(sink.port());
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    constexpr DWORD TCP_INFO_QUERY = 0xD8000027;
-    DWORD version = 0;
-    char info[256];
-    DWORD returned = 0;
-    bool tells = WSAIoctl(probe, TCP_INFO_QUERY, &version, sizeof version, info, sizeof info,
-                          &returned, nullptr, nullptr) == 0;
+    bool tells = platform::socket_calls::unacknowledged(probe, 0, false).has_value();
     closesocket(probe);
     return tells;
 #else

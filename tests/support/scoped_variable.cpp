@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #ifdef _WIN32
-#include "base/utf16.hpp"
+#include "platform/windows/utf8.hpp"
 #endif
 
 namespace velmorant::testing {
@@ -12,22 +12,20 @@ namespace {
 
 #ifdef _WIN32
 // Windows keeps the environment in UTF-16; the tests speak UTF-8.
-std::wstring wide(std::string_view text) {
-    const std::u16string units = encode_utf16(text).value_or(u"");
-    return {units.begin(), units.end()};
-}
+using platform::windows::to_utf8;
+using platform::windows::to_wide;
 
 std::optional<std::string> read_variable(const char* name) {
-    const wchar_t* value = _wgetenv(wide(name).c_str());
+    const wchar_t* value = _wgetenv(to_wide(name).c_str());
     if (value == nullptr) {
         return std::nullopt;
     }
-    return decode_utf16_lossy(reinterpret_cast<const char16_t*>(value));
+    return to_utf8(value);
 }
 
 // An empty value removes the variable there.
 void write_variable(const char* name, const std::optional<std::string>& value) {
-    _wputenv_s(wide(name).c_str(), value ? wide(*value).c_str() : L"");
+    _wputenv_s(to_wide(name).c_str(), value ? to_wide(*value).c_str() : L"");
 }
 #else
 std::optional<std::string> read_variable(const char* name) {

@@ -8,7 +8,7 @@
 #include "support/utf8_path.hpp"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "windows/child_process.hpp"
 #endif
 
 namespace velmorant::testing {
@@ -18,9 +18,7 @@ namespace fs = std::filesystem;
 #ifdef _WIN32
 
 void make_stand_in_installer(const fs::path& installer) {
-    std::wstring tests(MAX_PATH, L'\0');
-    tests.resize(GetModuleFileNameW(nullptr, tests.data(), static_cast<DWORD>(tests.size())));
-    fs::copy_file(fs::path(tests).parent_path() / L"command_line_recorder.exe", installer);
+    fs::copy_file(fs::path(this_program()).parent_path() / L"command_line_recorder.exe", installer);
 }
 
 std::string record_of_update_start(const fs::path& installer, const fs::path& working_folder) {

@@ -35,15 +35,17 @@ class UpdateCheckTest : public ::testing::Test {
         return {server.host(), "backend.test", HttpsTestServer::certificate(), std::nullopt};
     }
 
-    // The same, with deadlines short enough for servers that never answer.
-    UpdateServers quick_servers() const {
-        UpdateServers quick = servers();
+    // The same, with deadlines of the test's choosing, for servers that
+    // never answer.
+    UpdateServers servers_with(std::chrono::milliseconds connect_timeout,
+                               std::chrono::milliseconds request_timeout) const {
+        UpdateServers with = servers();
         platform::HttpsSettings settings;
         settings.trusted_certificate_file = HttpsTestServer::certificate();
-        settings.connect_timeout = 1s;
-        settings.request_timeout = 3s;
-        quick.client_settings = settings;
-        return quick;
+        settings.connect_timeout = connect_timeout;
+        settings.request_timeout = request_timeout;
+        with.client_settings = settings;
+        return with;
     }
 
     // Serves `body` as the manifest and checks it.
@@ -148,11 +150,7 @@ TEST_F(UpdateCheckTest, AStalledCheckNeverDelaysAnInstallation) {
     auto state = std::make_shared<PendingUpdate>();
     state->release = Release{"0.4.0", server.url("/status/404"), DIGEST, 5, {}, {}};
     server.put("route", "/hang");
-    UpdateServers stalled = servers();
-    platform::HttpsSettings settings;
-    settings.trusted_certificate_file = HttpsTestServer::certificate();
-    settings.request_timeout = 20s;
-    stalled.client_settings = settings;
+    const UpdateServers stalled = servers_with(5s, 20s);
     auto check = std::async(std::launch::async, [&] { return check_for_update(*state, stalled); });
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(install_pending_update(state, HttpsTestServer::certificate()),
@@ -198,7 +196,7 @@ std::string without_time(const std::string& text) {
 }
 
 TEST_F(UpdateCheckTest, HostileServersGetTheirExactTexts) {
-    const UpdateServers quick = quick_servers();
+    const UpdateServers quick = servers_with(1s, 3s);
     server.put("no-reason", "HTTP/1.1 200\r\nContent-Length: 4\r\n\r\nnull");
     server.put("no-location", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n");
     server.put("bad-location", "HTTP/1.1 302 Found\r\nLocation: http://[::1\r\n\r\n");
@@ -228,7 +226,7 @@ TEST_F(UpdateCheckTest, HostileServersGetTheirExactTexts) {
 
 // Texts worded by the client: where they start, and that they come in time.
 TEST_F(UpdateCheckTest, DeadlinesAndCutBodiesEndTheCheck) {
-    const UpdateServers quick = quick_servers();
+    const UpdateServers quick = servers_with(1s, 3s);
     const std::string address = server.url("/releases/windows.json?t=");
     const struct {
         std::string route;

@@ -68,38 +68,44 @@ ParsedUrl parse_case(const std::string& input, const json::Value& test) {
     return parsed_base ? parse_url(input, *parsed_base) : parsed_base;
 }
 
+// Every case of `fixture` parsed exactly, or refused as uncertain for a
+// cause the parser cannot settle.
+void check_fixture(const char* fixture) {
+    SCOPED_TRACE(fixture);
+    const json::Value cases = read_fixture(fixture);
+    int ran = 0;
+    int exact = 0;
+    int uncertain = 0;
+    for (const json::Value& test : cases.as_array()) {
+        if (!test.is_object()) {
+            continue;
+        }
+        ++ran;
+        const std::string& input = test.find("input")->as_string();
+        const ParsedUrl parsed = parse_case(input, test);
+        const bool must_fail = test.find("failure") != nullptr;
+        if (!parsed && parsed.error() == UrlFailure::Uncertain) {
+            ++uncertain;
+            EXPECT_TRUE(may_need_idna(input) || input.starts_with("file:"))
+                << "uncertain without cause: " << input;
+        } else if (parsed) {
+            const std::string mismatches =
+                must_fail ? " parsed, expected failure" : component_mismatches(*parsed, test);
+            EXPECT_EQ(mismatches, "") << input;
+            exact += mismatches.empty() ? 1 : 0;
+        } else {
+            EXPECT_TRUE(must_fail) << "refused a valid address: " << input;
+            exact += must_fail ? 1 : 0;
+        }
+    }
+    std::cout << fixture << ": " << ran << " ran, " << exact << " exact, " << uncertain
+              << " cannot parse\n";
+    EXPECT_EQ(ran, exact + uncertain);
+}
+
 TEST(UrlParser, AgreesWithTheStandardsCasesOrSaysItCannotTell) {
     for (const char* fixture : {"url-parsing-cases.json", "url-relative-cases.json"}) {
-        SCOPED_TRACE(fixture);
-        const json::Value cases = read_fixture(fixture);
-        int ran = 0;
-        int exact = 0;
-        int uncertain = 0;
-        for (const json::Value& test : cases.as_array()) {
-            if (!test.is_object()) {
-                continue;
-            }
-            ++ran;
-            const std::string& input = test.find("input")->as_string();
-            const ParsedUrl parsed = parse_case(input, test);
-            const bool must_fail = test.find("failure") != nullptr;
-            if (!parsed && parsed.error() == UrlFailure::Uncertain) {
-                ++uncertain;
-                EXPECT_TRUE(may_need_idna(input) || input.starts_with("file:"))
-                    << "uncertain without cause: " << input;
-            } else if (parsed) {
-                const std::string mismatches =
-                    must_fail ? " parsed, expected failure" : component_mismatches(*parsed, test);
-                EXPECT_EQ(mismatches, "") << input;
-                exact += mismatches.empty() ? 1 : 0;
-            } else {
-                EXPECT_TRUE(must_fail) << "refused a valid address: " << input;
-                exact += must_fail ? 1 : 0;
-            }
-        }
-        std::cout << fixture << ": " << ran << " ran, " << exact << " exact, " << uncertain
-                  << " cannot parse\n";
-        EXPECT_EQ(ran, exact + uncertain);
+        check_fixture(fixture);
     }
 }
 

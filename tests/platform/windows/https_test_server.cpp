@@ -8,7 +8,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+
+#include "support/read_file.hpp"
 
 namespace velmorant::testing {
 
@@ -17,8 +18,7 @@ namespace {
 // Trusts the loopback server's certificate for the current user of this
 // test's own Wine prefix, as an installed root would be.
 bool trust_test_certificate(const char* pem_file) {
-    std::ifstream in(std::string("Z:") + pem_file, std::ios::binary);
-    const std::string pem((std::istreambuf_iterator<char>(in)), {});
+    const std::string pem = file_contents(std::string("Z:") + pem_file);
     DWORD size = 0;
     if (pem.empty() || !CryptStringToBinaryA(pem.c_str(), 0, CRYPT_STRING_BASE64HEADER, nullptr,
                                              &size, nullptr, nullptr)) {
@@ -49,7 +49,9 @@ HttpsTestServer::HttpsTestServer() {
     if (port == nullptr || silent == nullptr || folder == nullptr || certificate == nullptr) {
         return;
     }
-    EXPECT_TRUE(trust_test_certificate(certificate));
+    // Once per process: the store keeps it for every server after.
+    static const bool trusted = trust_test_certificate(certificate);
+    EXPECT_TRUE(trusted);
     port_ = std::atoi(port);
     silent_port_ = std::atoi(silent);
     folder_ = std::string("Z:") + folder;

@@ -6,13 +6,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "platform/spooler.hpp"
 #include "printing/printer_list.hpp"
 #include "printing/spooler_job.hpp"
+#include "support/read_file.hpp"
 
 namespace velmorant::platform {
 namespace {
@@ -38,9 +37,7 @@ class WineSpooler : public ::testing::Test {
         while (!fs::exists(job) && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::ifstream in(job, std::ios::binary);
-        EXPECT_TRUE(in) << job;
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return testing::read_file(job.string());
     }
 
     fs::path jobs_;

@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -68,28 +66,24 @@ TEST_F(WineUpdate, TheCheckReadsTheManifestAsItArrives) {
 // Download through a redirect, length and digest, the file in the
 // temporary folder, the installer started, and the process ended with 0.
 TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
-    const fs::path recorder =
-        fs::path(testing::this_program()).parent_path() / L"command_line_recorder.exe";
-    const std::string bytes = testing::file_contents(recorder);
+    testing::ScratchFolder scratch;
+    testing::make_stand_in_installer(scratch.path() / L"x.exe");
+    const std::string bytes = testing::file_contents(scratch.path() / L"x.exe");
     ASSERT_FALSE(bytes.empty());
     server.put("installer.exe", bytes);
     const auto digest = platform::sha256(bytes);
 
-    testing::ScratchFolder scratch;
     const fs::path record = scratch.path() / L"record";
     const fs::path temporary = scratch.path() / L"tmp";
     fs::create_directory(temporary);
-    SetEnvironmentVariableW(L"TMP", temporary.c_str());
+    testing::ScopedVariable temporary_variable("TMP", testing::utf8(temporary));
     testing::ScopedVariable record_variable(testing::RECORD_VARIABLE, testing::utf8(record));
-    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_URL",
-                            server.url("/moved/file/installer.exe").c_str());
-    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SIZE", std::to_string(bytes.size()).c_str());
-    SetEnvironmentVariableA("VELMORANT_TEST_RELEASE_SHA256", hex_lower(digest).c_str());
+    testing::ScopedVariable url_variable("VELMORANT_TEST_RELEASE_URL",
+                                         server.url("/moved/file/installer.exe"));
+    testing::ScopedVariable size_variable("VELMORANT_TEST_RELEASE_SIZE",
+                                          std::to_string(bytes.size()));
+    testing::ScopedVariable digest_variable("VELMORANT_TEST_RELEASE_SHA256", hex_lower(digest));
     testing::ChildRun run = testing::run_this_program_with(testing::INSTALL_UPDATE);
-    for (const wchar_t* name : {L"TMP", L"VELMORANT_TEST_RELEASE_URL",
-                                L"VELMORANT_TEST_RELEASE_SIZE", L"VELMORANT_TEST_RELEASE_SHA256"}) {
-        SetEnvironmentVariableW(name, nullptr);
-    }
 
     EXPECT_EQ(run.exit_code, 0u) << run.standard_error;
     const fs::path installer = temporary / L"Velmorant-update-0.4.0.exe";
