@@ -31,3 +31,10 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The Windows build fetches Microsoft's WebView2 SDK with the .NET SDK's NuGet
+# client, which Debian does not package.
+if ! command -v dotnet >/dev/null; then
+  echo "setup: dotnet (the .NET SDK) is missing; the Windows build needs its NuGet client to fetch Microsoft.Web.WebView2 (see README)" >&2
+  exit 1
+fi
