@@ -198,41 +198,90 @@ class LoopbackServer:
         return wait_until(f'the request "{line}"', seen)
 
 
+# The start-up failure of a program that its X server refused.
+DISPLAY_REFUSED = "erreur au lancement de Velmorant: GTK cannot open a display"
+
+
 class Program:
     """The program on the test's X server, with a home of its own so that
-    its web data folder is the test's."""
+    its web data folder is the test's.
+
+    Under heavy load the test's Xvfb now and then refuses a new client that
+    it takes a moment later (plain X clients too, about 4 in 1,344): the
+    program then stops before its window with the display message, a fault of
+    the test bed, not of the program. That start, and only that one, is made
+    once more while the Xvfb is alive; every other end stands."""
 
     def __init__(self, command, xserver, home):
         self.command = [command] if isinstance(command, str) else list(command)
         self.xserver = xserver
         self.home = Path(home)
+        self.lock = threading.Lock()
+        self.closing = False
+        self.started_again = False
 
     def __enter__(self):
+        self._start()
+        self.watcher = threading.Thread(target=self._start_again_if_display_refused,
+                                        daemon=True)
+        self.watcher.start()
+        return self
+
+    def __exit__(self, *_):
+        with self.lock:
+            self.closing = True
+            if self.process.poll() is None:
+                self.process.kill()
+                self.process.wait()
+        self.watcher.join(timeout=10)
+        self.stderr.close()
+
+    def _start(self):
         env = dict(os.environ, DISPLAY=self.xserver.display, HOME=str(self.home),
                    XDG_DATA_HOME=str(self.home / "data"),
                    XDG_CONFIG_HOME=str(self.home / "config"), NO_AT_BRIDGE="1")
         self.stderr = tempfile.TemporaryFile(mode="w+")
         self.process = subprocess.Popen(self.command, env=env, stdout=subprocess.DEVNULL,
                                         stderr=self.stderr)
-        return self
 
-    def __exit__(self, *_):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        self.stderr.close()
+    def _display_refused(self):
+        lines = self.error_output().strip().splitlines()
+        return bool(lines) and lines[-1] == DISPLAY_REFUSED
+
+    def _start_again_if_display_refused(self):
+        while True:
+            with self.lock:
+                process = self.process
+            process.wait()
+            with self.lock:
+                if (self.closing or self.started_again or not self._display_refused()
+                        or self.xserver.process.poll() is not None):
+                    return
+                self.started_again = True
+                self.stderr.close()
+                self._start()
+
+    def ended(self):
+        """The exit status once the program has ended for good, else None."""
+        with self.lock:
+            if self.process.poll() is None:
+                return None
+        self.watcher.join(timeout=10)
+        with self.lock:
+            return self.process.poll()
 
     def window(self):
         """The id of the visible window titled "Velmorant"."""
         def search():
-            if self.process.poll() is not None:
-                raise RuntimeError(f"the program ended with {self.process.returncode}; "
+            if (code := self.ended()) is not None:
+                raise RuntimeError(f"the program ended with {code}; "
                                    f"its standard error:\n{self.error_output()}")
             ids = self.xserver.run("xdotool", "search", "--onlyvisible", "--name", "^Velmorant$")
             return ids.split()[0] if ids.split() else None
         return wait_until("the window", search)
 
     def exit_code(self):
+        self.watcher.join(timeout=WAIT_SECONDS)
         return self.process.wait(timeout=WAIT_SECONDS)
 
     def error_output(self):
