@@ -19,12 +19,17 @@ Verdict CloseWatch::read(const std::optional<SendReading>& reading) {
     return last_ && last_->unacknowledged == 0 ? Verdict::Delivered : Verdict::Waiting;
 }
 
+// Once every byte is on the wire, the printer's acknowledgement and its
+// reset are both a delivery.
 Verdict CloseWatch::reset() const {
     return last_ && last_->unsent == 0 ? Verdict::Delivered : Verdict::Failed;
 }
 
 Verdict CloseWatch::peer_ended() const {
-    return told_ ? Verdict::Waiting : Verdict::Delivered;
+    if (!told_) {
+        return Verdict::Delivered;
+    }
+    return last_ && last_->unsent == 0 ? Verdict::Delivered : Verdict::Waiting;
 }
 
 Verdict CloseWatch::stalled() const {

@@ -15,12 +15,13 @@ struct SendReading {
 
 // Judges the end of a connection whose whole job was handed to the system,
 // from readings taken in turn and from what ends the wait, the same way on
-// every system. Every byte acknowledged is delivered. A reset is delivered
-// when the last reading had every byte on the wire: a printer that resets
-// once it has read the job often acknowledges the last bytes only inside
-// its reset, which no system reads; a reset while bytes were still unsent
-// lost them. Where the system tells nothing, the peer's orderly end, or a
-// short wait without a reset, is taken as delivered.
+// every system. Every byte acknowledged is a delivery. So is a reset, or
+// the peer's orderly end, when the last reading had every byte on the wire:
+// a printer that resets once it has read the job often acknowledges the
+// last bytes only inside its reset, which no system reads. A reset while
+// bytes were still unsent lost them. Where the system tells nothing, the
+// peer's orderly end, or a short wait without a reset, is taken as a
+// delivery.
 class CloseWatch {
   public:
     enum class Verdict { Waiting, Delivered, Failed, TimedOut };
@@ -36,9 +37,10 @@ class CloseWatch {
     bool told() const { return told_; }
     bool progressed() const { return progressed_; }
 
-    // The peer reset the connection.
+    // The peer reset the connection, judged by the last reading.
     Verdict reset() const;
-    // The peer ended its side in order.
+    // The peer ended its side in order, judged by the last reading; where
+    // the system tells, a reading of bytes still unsent waits on.
     Verdict peer_ended() const;
     // The wait ran out without progress.
     Verdict stalled() const;
