@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/result.hpp"
+#include "platform/close_watch.hpp"
 
 struct sockaddr;
 
@@ -53,8 +54,9 @@ Result<int, int> pending_error(Socket socket);
 
 enum class Event { Readable, Writable };
 
-// Waits until the socket is ready for `event`, or has failed, or `deadline`
-// passes: whether it became ready.
+// Waits until the socket is ready for `event`, or has failed (a reset ends
+// the wait at once, and the next call on the socket reports it), or
+// `deadline` passes: whether the wait ended before `deadline`.
 Result<bool, int> wait_for(Socket socket, Event event, Deadline deadline);
 
 // The system's send time-out of the socket: 0, or the error code.
@@ -71,8 +73,12 @@ Result<std::size_t, int> receive_now(Socket socket, std::span<std::uint8_t> buff
 // Ends sending: 0, or the error code.
 int shutdown_sending(Socket socket);
 
-// How many of the `sent` bytes the peer's TCP stack has not acknowledged yet
-// (`ended`: sending was ended since); none when the system cannot tell.
-std::optional<std::uint64_t> unacknowledged(Socket socket, std::uint64_t sent, bool ended);
+// What the system tells of the `sent` bytes handed to the socket (`ended`:
+// sending was ended since); none when it cannot tell.
+std::optional<SendReading> read_sending(Socket socket, std::uint64_t sent, bool ended);
+
+// Whether a reading taken once the peer has reset the connection still
+// tells what had been put on the wire before.
+bool readings_outlive_reset();
 
 }  // namespace velmorant::platform::socket_calls

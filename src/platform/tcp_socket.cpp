@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/close_watch.hpp"
 #include "platform/socket_calls.hpp"
 #include "platform/system_error.hpp"
 
@@ -183,49 +184,69 @@ Result<std::size_t> TcpConnection::send(std::span<const std::uint8_t> bytes) {
     }
 }
 
-Result<void> TcpConnection::cut_off(int code, bool ended) const {
-    if (calls::unacknowledged(handle_, sent_, ended) == 0) {
-        return {};
+// The answer for `verdict`; a failure carries the text of `code`.
+Result<void> TcpConnection::answer(CloseWatch::Verdict verdict, int code) const {
+    switch (verdict) {
+        case CloseWatch::Verdict::Delivered:
+            return {};
+        case CloseWatch::Verdict::TimedOut:
+            return fail(system_error_text(calls::timed_out()));
+        default:
+            return fail(system_error_text(code));
     }
-    return fail(system_error_text(code));
+}
+
+// The answer once the peer reset the connection (or it failed otherwise,
+// with `code`), judged by the last reading that still tells the truth.
+Result<void> TcpConnection::cut_off(CloseWatch& watch, int code, bool ended) const {
+    if (calls::readings_outlive_reset()) {
+        watch.read(calls::read_sending(handle_, sent_, ended));
+    }
+    auto pending = calls::pending_error(handle_);
+    return answer(watch.reset(), pending && *pending != 0 ? *pending : code);
 }
 
 // Closing at once over bytes the printer sent (a status it reports unasked)
 // resets the connection and drops the end of the job still on its way; and
 // waiting for the printer to close its side held every receipt 8 s on the
-// many printers that wait for the client to close, while a printer that
-// resets once it has read everything was reported as failed, though every
-// byte had arrived, and the till printed the receipt twice. So: end sending,
-// read and drop what comes, and answer as soon as the printer's TCP stack
-// has acknowledged every byte.
+// many printers that wait for the client to close. So: end sending, read and
+// drop what comes, and answer as soon as the printer's TCP stack has
+// acknowledged every byte. A printer that resets once it has read
+// everything often acknowledges the last bytes only inside its reset, which
+// no system reads: a reset, or an orderly end from the printer, once every
+// byte is on the wire is a delivery. A reading taken before ending sending
+// judges a reset that came first.
 Result<void> TcpConnection::finish() {
+    CloseWatch watch;
+    watch.read(calls::read_sending(handle_, sent_, false));
     if (int code = calls::shutdown_sending(handle_); code != 0) {
-        return cut_off(code, false);
+        return cut_off(watch, code, false);
     }
-    const bool told = calls::unacknowledged(handle_, sent_, true).has_value();
-    auto deadline = Clock::now() + (told ? send_timeout_ : UNTOLD_WAIT);
-    std::optional<std::uint64_t> awaited;
+    auto deadline = Clock::now() + (watch.told() ? send_timeout_ : UNTOLD_WAIT);
     bool peer_ended = false;
     std::uint8_t discarded[4096];
     while (true) {
-        auto left = calls::unacknowledged(handle_, sent_, true);
-        if (left == 0 || (!told && peer_ended)) {
-            return {};
+        auto verdict = watch.read(calls::read_sending(handle_, sent_, true));
+        if (verdict == CloseWatch::Verdict::Waiting && peer_ended) {
+            verdict = watch.peer_ended();
         }
         auto now = Clock::now();
-        if (left && (!awaited || *left < *awaited)) {
-            awaited = left;
+        if (watch.progressed()) {
             deadline = now + send_timeout_;
         }
-        if (now >= deadline && told) {
-            return fail(system_error_text(calls::timed_out()));
+        if (verdict == CloseWatch::Verdict::Waiting && now >= deadline) {
+            verdict = watch.stalled();
         }
-        if (now >= deadline) {
-            return {};
+        if (verdict != CloseWatch::Verdict::Waiting) {
+            return answer(verdict, 0);
         }
-        auto until = told ? std::min(deadline, now + ACKNOWLEDGEMENT_CHECK) : deadline;
+        auto until = watch.told() ? std::min(deadline, now + ACKNOWLEDGEMENT_CHECK) : deadline;
         if (peer_ended) {
+            // Nothing is left to read; a reset shows as the socket's error.
             std::this_thread::sleep_until(until);
+            if (auto pending = calls::pending_error(handle_); pending && *pending != 0) {
+                return cut_off(watch, *pending, true);
+            }
             continue;
         }
         auto ready = calls::wait_for(handle_, Event::Readable, until);
@@ -237,7 +258,7 @@ Result<void> TcpConnection::finish() {
         }
         auto got = calls::receive_now(handle_, discarded);
         if (!got && !calls::would_block(got.error())) {
-            return cut_off(got.error(), true);
+            return cut_off(watch, got.error(), true);
         }
         peer_ended = got && *got == 0;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "platform/close_watch.hpp"
 
 namespace velmorant::platform {
 
@@ -69,13 +70,13 @@ class TcpConnection {
     Result<std::size_t> send(std::span<const std::uint8_t> bytes);
 
     // Ends sending, throws away whatever the peer sends, and succeeds once
-    // the peer's TCP stack has acknowledged every byte sent, whether the
-    // peer then keeps its side open, closes it or resets the connection.
-    // Fails with the system's text when the peer resets the connection
-    // first, or with its time-out text when the acknowledgements stop for
-    // the send time-out. Where the system cannot tell what was acknowledged,
-    // it succeeds once the peer closes or after a short wait, and fails on a
-    // reset.
+    // the peer's TCP stack has acknowledged every byte sent, or once the
+    // peer resets the connection or ends its side after every byte was put
+    // on the wire. Fails with the system's text when the peer resets the
+    // connection while bytes were still unsent, or with its time-out text
+    // when the acknowledgements stop for the send time-out. Where the system
+    // cannot tell what was sent and acknowledged, it succeeds once the peer
+    // closes or after a short wait, and fails on a reset.
     Result<void> finish();
 
   private:
@@ -86,7 +87,8 @@ class TcpConnection {
 
     explicit TcpConnection(Handle handle) : handle_(handle) {}
 
-    Result<void> cut_off(int code, bool ended) const;
+    Result<void> answer(CloseWatch::Verdict verdict, int code) const;
+    Result<void> cut_off(CloseWatch& watch, int code, bool ended) const;
 
     Handle handle_;
     std::chrono::milliseconds send_timeout_{0};

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
+#include <type_traits>
+#include <variant>
 
 #include "platform/socket_calls.hpp"
 #include "platform/system_error.hpp"
@@ -213,7 +216,7 @@ bool system_tells_acknowledgements() {
     address.sin_port = htons(sink.port());
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    bool tells = platform::socket_calls::unacknowledged(probe, 0, false).has_value();
+    bool tells = platform::socket_calls::read_sending(probe, 0, false).has_value();
     closesocket(probe);
     return tells;
 #else
@@ -227,15 +230,17 @@ bool system_tells_acknowledgements() {
 // connection after reading all of it.
 TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
     using Behaviour = LoopbackSink::Behaviour;
+    using Reset = LoopbackSink::Reset;
     using std::chrono::seconds;
     enum class Outcome { Delivered, Answered, TimedOut, Failed };
     struct Case {
         const char* printer;
-        Behaviour behaviour;
+        std::variant<Behaviour, Reset> kind;
         std::size_t size;
         Outcome outcome;
         std::chrono::milliseconds at_least{0};
         std::chrono::milliseconds at_most{seconds(2)};
+        int tries = 1;
     };
     const bool told = system_tells_acknowledgements();
     const Case cases[] = {
@@ -245,8 +250,17 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
         // an orderly end.
         {"resets once it has read everything", Behaviour::ResetAfterEnd, 64 << 10,
          Outcome::Delivered},
+        // Such a printer acknowledges the last bytes only inside its reset.
+        {"resets once it has read 40,000 bytes", Reset{40'000}, 40'000, Outcome::Delivered,
+         seconds(0), seconds(2), 5},
+        {"resets once it has read 60,000 bytes", Reset{60'000}, 60'000, Outcome::Delivered,
+         seconds(0), seconds(2), 5},
         {"answers a status first", Behaviour::StatusFirst, 2 << 20, Outcome::Delivered},
         {"resets mid-job", Behaviour::CloseAfterFirst, 64 << 20, Outcome::Failed},
+        // The job fits the sender's buffers, so sending has ended when the
+        // reset comes, with bytes still unsent. Wine hides that reset.
+        {"resets once it has read half the job, slowly", Reset{512 << 10, 4096}, 1 << 20,
+         told ? Outcome::Failed : Outcome::Answered},
         // The send time-out is 8 s over the whole stall, not per partial send.
         {"never reads a large job", Behaviour::StopReading, 8 << 20, Outcome::TimedOut, seconds(7),
          seconds(12)},
@@ -258,34 +272,43 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
     };
     const std::string send_failed = "\u00C9chec d'envoi \u00E0 l'imprimante : ";
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.printer);
-        LoopbackSink sink("127.0.0.1", 0, c.behaviour);
         const Bytes data = pattern(c.size);
-        auto started = std::chrono::steady_clock::now();
-        auto sent = send_in_time("127.0.0.1", sink.port(), data, platform::resolve_host);
-        auto waited = std::chrono::steady_clock::now() - started;
-        EXPECT_GE(waited, c.at_least);
-        EXPECT_LE(waited, c.at_most);
-        switch (c.outcome) {
-            case Outcome::Delivered: {
-                ASSERT_TRUE(sent) << sent.error();
-                auto received = sink.wait_for(1);
-                ASSERT_EQ(received.size(), 1u);
-                EXPECT_EQ(received[0].size(), data.size());
-                EXPECT_TRUE(received[0] == as_text(data));
-                break;
+        for (int i = 0; i < c.tries; ++i) {
+            SCOPED_TRACE(std::string(c.printer) + ", try " + std::to_string(i + 1));
+            auto sink = std::visit(
+                [](auto kind) {
+                    if constexpr (std::is_same_v<decltype(kind), Behaviour>) {
+                        return std::make_unique<LoopbackSink>("127.0.0.1", 0, kind);
+                    } else {
+                        return std::make_unique<LoopbackSink>("127.0.0.1", kind);
+                    }
+                },
+                c.kind);
+            auto started = std::chrono::steady_clock::now();
+            auto sent = send_in_time("127.0.0.1", sink->port(), data, platform::resolve_host);
+            auto waited = std::chrono::steady_clock::now() - started;
+            EXPECT_GE(waited, c.at_least);
+            EXPECT_LE(waited, c.at_most);
+            switch (c.outcome) {
+                case Outcome::Delivered: {
+                    ASSERT_TRUE(sent) << sent.error();
+                    auto received = sink->wait_for(1);
+                    ASSERT_EQ(received.size(), 1u);
+                    EXPECT_EQ(received[0].size(), data.size());
+                    EXPECT_TRUE(received[0] == as_text(data));
+                    break;
+                }
+                case Outcome::Answered:
+                    break;
+                case Outcome::TimedOut:
+                    EXPECT_EQ(sent, fail(send_failed + platform::system_error_text(TIMED_OUT)));
+                    break;
+                case Outcome::Failed:
+                    ASSERT_FALSE(sent);
+                    EXPECT_TRUE(sent.error().starts_with(send_failed)) << sent.error();
+                    EXPECT_NE(sent.error(), send_failed + platform::system_error_text(TIMED_OUT));
+                    break;
             }
-            case Outcome::Answered:
-                EXPECT_TRUE(sent) << sent.error();
-                break;
-            case Outcome::TimedOut:
-                EXPECT_EQ(sent, fail(send_failed + platform::system_error_text(TIMED_OUT)));
-                break;
-            case Outcome::Failed:
-                ASSERT_FALSE(sent);
-                EXPECT_TRUE(sent.error().starts_with(send_failed)) << sent.error();
-                EXPECT_NE(sent.error(), send_failed + platform::system_error_text(TIMED_OUT));
-                break;
         }
     }
 }

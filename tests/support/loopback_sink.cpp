@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmorant::testing {
@@ -104,7 +105,15 @@ LoopbackSink::LoopbackSink(const std::string& address, std::uint16_t port, Behav
     // A small receive buffer fills soon when the sink stops reading, and
     // keeps most of a job in flight while it reads.
     bool small = behaviour == Behaviour::StopReading || behaviour == Behaviour::StatusFirst;
-    int receive_buffer = small ? 4096 : 0;
+    start(address, port, small ? 4096 : 0);
+}
+
+LoopbackSink::LoopbackSink(const std::string& address, Reset reset)
+    : behaviour_(Behaviour::ResetAfterCount), reset_after_(reset.after) {
+    start(address, 0, reset.receive_buffer);
+}
+
+void LoopbackSink::start(const std::string& address, std::uint16_t port, int receive_buffer) {
     Native s = listen_on(address, port, 64, receive_buffer);
     if (!valid(s)) {
         return;
@@ -139,10 +148,28 @@ void LoopbackSink::accept_loop() {
     }
 }
 
+// Reads what is there, up to the count of a sink that resets after one:
+// whether the connection goes on.
+bool LoopbackSink::read_more(Socket connection, std::string& received) {
+    char buffer[65536];
+    std::size_t wanted = sizeof buffer;
+    if (behaviour_ == Behaviour::ResetAfterCount) {
+        wanted = std::min(wanted, reset_after_ - received.size());
+    }
+    int got = static_cast<int>(::recv(native(connection), buffer, static_cast<int>(wanted), 0));
+    if (got <= 0) {
+        return false;
+    }
+    received.append(buffer, static_cast<std::size_t>(got));
+    if (behaviour_ == Behaviour::ResetAfterCount) {
+        return received.size() < reset_after_;
+    }
+    return behaviour_ != Behaviour::CloseAfterFirst;
+}
+
 void LoopbackSink::serve(Socket connection) {
     Native s = native(connection);
     std::string received;
-    char buffer[65536];
     if (behaviour_ == Behaviour::StatusFirst) {
         const char status[] = {0x14, 0x00, 0x00, 0x0f};
         ::send(s, status, sizeof status, 0);
@@ -152,15 +179,7 @@ void LoopbackSink::serve(Socket connection) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             continue;
         }
-        if (!readable_soon(s)) {
-            continue;
-        }
-        int got = static_cast<int>(::recv(s, buffer, sizeof buffer, 0));
-        if (got <= 0) {
-            break;
-        }
-        received.append(buffer, static_cast<std::size_t>(got));
-        if (behaviour_ == Behaviour::CloseAfterFirst) {
+        if (readable_soon(s) && !read_more(connection, received)) {
             break;
         }
     }
@@ -171,7 +190,7 @@ void LoopbackSink::serve(Socket connection) {
     while (behaviour_ == Behaviour::KeepOpen && !stopping_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (behaviour_ == Behaviour::ResetAfterEnd) {
+    if (behaviour_ == Behaviour::ResetAfterEnd || behaviour_ == Behaviour::ResetAfterCount) {
         // Closing at once, without lingering, resets the connection.
         const linger at_once{1, 0};
         ::setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&at_once),

@@ -22,12 +22,22 @@ class LoopbackSink {
         StatusFirst,      // sends a status answer at once, then reads to the end
         KeepOpen,         // reads to the end, but keeps its side open until stopped
         ResetAfterEnd,    // reads to the end, then resets the connection
+        ResetAfterCount,  // reads a given count of bytes, then resets the connection
+    };
+
+    // A printer with a small embedded stack: it reads `after` bytes, without
+    // waiting for the end of the data, then resets the connection. A
+    // `receive_buffer` above 0 is its socket's receive buffer.
+    struct Reset {
+        std::size_t after = 0;
+        int receive_buffer = 0;
     };
 
     // Listens on `address` ("127.0.0.1", "::1", ...) at `port`, any free one
     // for 0; `listening()` says whether that worked.
     explicit LoopbackSink(const std::string& address, std::uint16_t port = 0,
                           Behaviour behaviour = Behaviour::ReadToEnd);
+    LoopbackSink(const std::string& address, Reset reset);
     ~LoopbackSink();
     LoopbackSink(const LoopbackSink&) = delete;
     LoopbackSink& operator=(const LoopbackSink&) = delete;
@@ -47,7 +57,11 @@ class LoopbackSink {
     void accept_loop();
     void serve(Socket connection);
 
+    void start(const std::string& address, std::uint16_t port, int receive_buffer);
+    bool read_more(Socket connection, std::string& received);
+
     Behaviour behaviour_;
+    std::size_t reset_after_ = 0;
     Socket listener_ = NONE;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};

@@ -73,14 +73,16 @@ Result<int, int> pending_error(Socket socket) {
 }
 
 // poll rather than select: select cannot watch a descriptor numbered past
-// FD_SETSIZE.
+// FD_SETSIZE. poll reports an error or a hang-up (a reset) whatever was
+// asked for; either ends the wait.
 Result<bool, int> wait_for(Socket socket, Event event, Deadline deadline) {
-    pollfd watched{fd(socket), static_cast<short>(event == Event::Readable ? POLLIN : POLLOUT), 0};
+    const short wanted = event == Event::Readable ? POLLIN : POLLOUT;
+    pollfd watched{fd(socket), wanted, 0};
     while (true) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Deadline::clock::now());
         int ready = ::poll(&watched, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
         if (ready >= 0) {
-            return ready > 0;
+            return (watched.revents & (wanted | POLLERR | POLLHUP)) != 0;
         }
         if (errno != EINTR) {
             return Failure{errno};
@@ -125,17 +127,26 @@ int shutdown_sending(Socket socket) {
     return ::shutdown(fd(socket), SHUT_WR) == 0 ? 0 : errno;
 }
 
-// The send queue counts what the peer has not acknowledged, and keeps its
-// count after a reset. Once sending is ended it also counts our FIN, which
-// is no byte of the job: a printer that resets as soon as it has read the
-// end often sends the FIN's acknowledgement only inside its reset, which the
-// system does not read.
-std::optional<std::uint64_t> unacknowledged(Socket socket, std::uint64_t, bool ended) {
+// The send queue (SIOCOUTQ) counts what the peer has not acknowledged, its
+// unsent part (SIOCOUTQNSD) what was not put on the wire; both keep their
+// counts after a reset. Once sending is ended each also counts our FIN, no
+// byte of the job, until it is acknowledged or sent: it is the last in the
+// queue, so a count of one then is the FIN alone.
+std::optional<SendReading> read_sending(Socket socket, std::uint64_t, bool ended) {
     int queued = 0;
-    if (::ioctl(fd(socket), SIOCOUTQ, &queued) != 0 || queued < 0) {
+    int unsent = 0;
+    if (::ioctl(fd(socket), SIOCOUTQ, &queued) != 0 ||
+        ::ioctl(fd(socket), SIOCOUTQNSD, &unsent) != 0 || queued < 0 || unsent < 0) {
         return std::nullopt;
     }
-    return static_cast<std::uint64_t>(std::max(queued - (ended ? 1 : 0), 0));
+    auto job_bytes = [ended](int count) {
+        return static_cast<std::uint64_t>(std::max(count - (ended ? 1 : 0), 0));
+    };
+    return SendReading{job_bytes(unsent), job_bytes(queued)};
+}
+
+bool readings_outlive_reset() {
+    return true;
 }
 
 }  // namespace velmorant::platform::socket_calls

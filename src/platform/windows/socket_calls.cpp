@@ -7,36 +7,11 @@
 #include <climits>
 
 #include "platform/system_error.hpp"
+#include "platform/windows/tcp_statistics.hpp"
 
 namespace velmorant::platform::socket_calls {
 
 namespace {
-
-// The system's TCP statistics of a connection (SIO_TCP_INFO, version 0),
-// which the cross compiler's headers do not declare. Windows 10 1703 and
-// later answer it; older systems, and Wine, refuse it.
-constexpr DWORD TCP_INFO_QUERY = 0xD8000027;
-struct TcpInfoV0 {
-    int state;
-    ULONG mss;
-    ULONG64 connection_time_ms;
-    BOOLEAN timestamps_enabled;
-    ULONG rtt_us;
-    ULONG min_rtt_us;
-    ULONG bytes_in_flight;
-    ULONG cwnd;
-    ULONG snd_wnd;
-    ULONG rcv_wnd;
-    ULONG rcv_buf;
-    ULONG64 bytes_out;
-    ULONG64 bytes_in;
-    ULONG bytes_reordered;
-    ULONG bytes_retrans;
-    ULONG fast_retrans;
-    ULONG dup_acks_in;
-    ULONG timeout_episodes;
-    UCHAR syn_retrans;
-};
 
 SOCKET native(Socket socket) {
     return static_cast<SOCKET>(socket);
@@ -48,6 +23,35 @@ timeval time_left(Deadline deadline) {
                  std::chrono::microseconds(0));
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
     return {static_cast<long>(seconds.count()), static_cast<long>((left - seconds).count())};
+}
+
+// One select on the socket for the sets asked for: which of them it is in,
+// or none once `deadline` passes.
+struct Ready {
+    bool readable = false;
+    bool writable = false;
+    bool failed = false;
+};
+
+Result<Ready, int> select_until(SOCKET socket, bool read, bool write, Deadline deadline) {
+    fd_set sets[3];
+    for (auto& set : sets) {
+        FD_ZERO(&set);
+        FD_SET(socket, &set);
+    }
+    timeval wait = time_left(deadline);
+    if (select(0, read ? &sets[0] : nullptr, write ? &sets[1] : nullptr, &sets[2], &wait) ==
+        SOCKET_ERROR) {
+        return Failure{WSAGetLastError()};
+    }
+    return Ready{read && FD_ISSET(socket, &sets[0]), write && FD_ISSET(socket, &sets[1]),
+                 FD_ISSET(socket, &sets[2]) != 0};
+}
+
+// Whether what made the socket readable is an error, such as a reset.
+bool failed_when_read(SOCKET socket) {
+    char next;
+    return recv(socket, &next, 1, MSG_PEEK) == SOCKET_ERROR && WSAGetLastError() != WSAEWOULDBLOCK;
 }
 
 }  // namespace
@@ -119,21 +123,30 @@ Result<int, int> pending_error(Socket socket) {
     return pending;
 }
 
-// A failed connection shows among the exceptions, not as writable.
+// select's exceptions report a failed connection (and out-of-band data)
+// only; a reset shows among the readable. So a wait to send watches
+// reading too, and ends when that is a failure. Bytes from the peer, or its
+// orderly end, say nothing of sending: the wait then goes on for the
+// writable alone, where Wine shows its resets.
 Result<bool, int> wait_for(Socket socket, Event event, Deadline deadline) {
-    fd_set watched;
-    fd_set failed;
-    FD_ZERO(&watched);
-    FD_ZERO(&failed);
-    FD_SET(native(socket), &watched);
-    FD_SET(native(socket), &failed);
-    timeval wait = time_left(deadline);
-    int ready = event == Event::Readable ? select(0, &watched, nullptr, &failed, &wait)
-                                         : select(0, nullptr, &watched, &failed, &wait);
-    if (ready == SOCKET_ERROR) {
-        return Failure{WSAGetLastError()};
+    const bool reading = event == Event::Readable;
+    bool watch_reading = true;
+    while (true) {
+        auto ready = select_until(native(socket), watch_reading, !reading, deadline);
+        if (!ready) {
+            return Failure{ready.error()};
+        }
+        if (reading || ready->writable || ready->failed) {
+            return ready->readable || ready->writable || ready->failed;
+        }
+        if (!ready->readable) {
+            return false;
+        }
+        if (failed_when_read(native(socket))) {
+            return true;
+        }
+        watch_reading = false;
     }
-    return ready > 0;
 }
 
 int set_send_timeout(Socket socket, std::chrono::milliseconds timeout) {
@@ -166,19 +179,13 @@ int shutdown_sending(Socket socket) {
     return shutdown(native(socket), SD_SEND) == 0 ? 0 : WSAGetLastError();
 }
 
-// What the system has not put on the wire yet, and what is on it without an
-// acknowledgement. Retransmitted bytes are counted once.
-std::optional<std::uint64_t> unacknowledged(Socket socket, std::uint64_t sent, bool) {
-    DWORD version = 0;
-    TcpInfoV0 info{};
-    DWORD returned = 0;
-    if (WSAIoctl(native(socket), TCP_INFO_QUERY, &version, sizeof version, &info, sizeof info,
-                 &returned, nullptr, nullptr) != 0) {
-        return std::nullopt;
-    }
-    std::uint64_t on_wire =
-        info.bytes_out - std::min<std::uint64_t>(info.bytes_retrans, info.bytes_out);
-    return sent - std::min(sent, on_wire) + info.bytes_in_flight;
+std::optional<SendReading> read_sending(Socket socket, std::uint64_t sent, bool) {
+    return windows::read_tcp_statistics(native(socket), sent);
+}
+
+// After a reset the statistics may be refused, or count our FIN.
+bool readings_outlive_reset() {
+    return false;
 }
 
 }  // namespace velmorant::platform::socket_calls
