@@ -4,10 +4,9 @@
 #include <winhttp.h>
 
 #include "base/result.hpp"
+#include "platform/windows/request_options.hpp"
 
 namespace velmorant::platform::windows {
-
-using SetOptionFunction = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
 
 // Allows TLS 1.2 and 1.3 on a WinHTTP session, nothing older. WinHTTP
 // without TLS 1.3 (Windows 10, Server 2019) refuses that pair, so a refusal

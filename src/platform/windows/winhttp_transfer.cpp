@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/windows/module_error.hpp"
+#include "platform/windows/request_options.hpp"
 #include "platform/windows/utf8.hpp"
 
 namespace velmorant::platform::windows {
@@ -86,14 +87,6 @@ std::optional<std::uint64_t> announced_length(HINTERNET request) {
 
 }  // namespace
 
-void bound_waits(HINTERNET request, HttpsDeadline deadline, DWORD connect_ms) {
-    DWORD left = static_cast<DWORD>(time_left(deadline).count());
-    const int wait = static_cast<int>(left);
-    WinHttpSetTimeouts(request, 0, static_cast<int>(std::min(connect_ms, left)), wait, wait);
-    // Waiting for the response's headers has a time-out of its own.
-    WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &left, sizeof left);
-}
-
 std::string failure_text(const std::string& url, DWORD code) {
     const bool winhttp = code >= WINHTTP_ERROR_BASE && code <= WINHTTP_ERROR_LAST;
     return url + ": " + failure_kind(code) + ": " +
@@ -125,9 +118,9 @@ std::optional<DWORD> WinHttpTransfer::wait_for_data() {
         fail(ERROR_WINHTTP_TIMEOUT);
         return std::nullopt;
     }
-    bound_waits(request_.get(), deadline_, 0);
     DWORD available = 0;
-    if (!WinHttpQueryDataAvailable(request_.get(), &available)) {
+    if (!bound_waits(request_.get(), deadline_, 0) ||
+        !WinHttpQueryDataAvailable(request_.get(), &available)) {
         fail(GetLastError());
         return std::nullopt;
     }
