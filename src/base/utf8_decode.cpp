@@ -31,29 +31,67 @@ std::optional<LeadByte> lead_byte(unsigned char c) {
     return std::nullopt;
 }
 
+// The character at the start of `text`, which is not empty, and the bytes
+// it takes; or none and the bytes of the maximal subpart that is invalid.
+struct Step {
+    std::optional<char32_t> code_point;
+    std::size_t length;
+};
+
+Step decode_step(std::string_view text) {
+    const auto lead = lead_byte(static_cast<unsigned char>(text.front()));
+    if (!lead) {
+        return {std::nullopt, 1};
+    }
+    char32_t code_point = lead->bits;
+    unsigned char low = lead->first_low;
+    unsigned char high = lead->first_high;
+    std::size_t length = 1;
+    for (int n = 0; n < lead->continuations; ++n) {
+        if (length == text.size()) {
+            return {std::nullopt, length};
+        }
+        const auto c = static_cast<unsigned char>(text[length]);
+        if (c < low || c > high) {
+            return {std::nullopt, length};
+        }
+        code_point = code_point << 6 | (c & 0x3Fu);
+        low = 0x80;
+        high = 0xBF;
+        ++length;
+    }
+    return {code_point, length};
+}
+
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+
 }  // namespace
 
 std::optional<std::u32string> decode_utf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = lead_byte(static_cast<unsigned char>(text[i++]));
-        if (!lead || text.size() - i < static_cast<std::size_t>(lead->continuations)) {
+        const Step step = decode_step(text.substr(i));
+        if (!step.code_point) {
             return std::nullopt;
         }
-        char32_t code_point = lead->bits;
-        unsigned char low = lead->first_low;
-        unsigned char high = lead->first_high;
-        for (int n = 0; n < lead->continuations; ++n) {
-            const auto c = static_cast<unsigned char>(text[i++]);
-            if (c < low || c > high) {
-                return std::nullopt;
-            }
-            code_point = code_point << 6 | (c & 0x3Fu);
-            low = 0x80;
-            high = 0xBF;
+        out.push_back(*step.code_point);
+        i += step.length;
+    }
+    return out;
+}
+
+std::string replace_invalid_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const Step step = decode_step(text.substr(i));
+        if (step.code_point) {
+            out.append(text.substr(i, step.length));
+        } else {
+            out.append(REPLACEMENT_CHARACTER);
         }
-        out.push_back(code_point);
+        i += step.length;
     }
     return out;
 }

@@ -7,13 +7,16 @@
 #include <variant>
 
 #include "base/hex_digit.hpp"
+#include "base/utf8_decode.hpp"
 
 namespace velmorant::json {
 namespace {
 
+// Every text is written as valid UTF-8, whatever its source gave: a system's
+// error text or a server's header may hold bytes that are not.
 void write_string(std::string_view text, std::string& out) {
     out.push_back('"');
-    for (const char c : text) {
+    for (const char c : replace_invalid_utf8(text)) {
         switch (c) {
             case '"':
                 out += "\\\"";

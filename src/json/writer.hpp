@@ -7,7 +7,8 @@
 namespace velmorant::json {
 
 // Compact JSON: no white space, object keys in insertion order, strings with
-// the standard escapes (control characters as \u00XX).
+// the standard escapes (control characters as \u00XX) and each invalid UTF-8
+// sequence as U+FFFD (see replace_invalid_utf8).
 std::string write(const Value& value);
 
 // A string literal as `write` would produce it, quotes included.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/fatal_stop.hpp"
 #include "platform/https_texts.hpp"
@@ -34,6 +36,24 @@ Result<std::string> redirect_target(const std::string& current, const std::strin
         return fail(refused_redirect_text(current, address.href()));
     }
     return address.href();
+}
+
+// The one address that a redirect answered at `current` names. Its Location
+// may come twice with the same value; values that differ are refused, since
+// systems disagree on which one counts (libcurl's headers give the last,
+// WinHTTP's the first) and the client must not guess.
+Result<std::string> redirect_location(const std::string& current,
+                                      const std::vector<std::string>& locations) {
+    std::vector<std::string> distinct;
+    for (const std::string& location : locations) {
+        if (std::find(distinct.begin(), distinct.end(), location) == distinct.end()) {
+            distinct.push_back(location);
+        }
+    }
+    if (distinct.size() > 1) {
+        return fail(differing_locations_text(current, distinct));
+    }
+    return distinct.front();
 }
 
 }  // namespace
@@ -85,7 +105,8 @@ Result<HttpsResponse> HttpsClient::get(const std::string& url, const HttpsHeader
             return Failure{transfer.error()};
         }
         const int status = (*transfer)->status();
-        if (!is_redirect(status) || !(*transfer)->location()) {
+        const std::vector<std::string>& locations = (*transfer)->locations();
+        if (!is_redirect(status) || locations.empty()) {
             if (status >= 400) {
                 return fail(status_failure_text(current, status, url, redirects));
             }
@@ -95,7 +116,10 @@ Result<HttpsResponse> HttpsClient::get(const std::string& url, const HttpsHeader
         if (redirects == settings.max_redirects) {
             return fail(too_many_redirects_text(current, redirects));
         }
-        auto next = redirect_target(current, *(*transfer)->location());
+        auto next =
+            redirect_location(current, locations).and_then([&](const std::string& location) {
+                return redirect_target(current, location);
+            });
         if (!next) {
             return Failure{next.error()};
         }

@@ -22,7 +22,8 @@ using HttpsHeaders = std::vector<std::pair<std::string, std::string>>;
 // environment or the system says, speaks TLS 1.2 or 1.3 only, checks the
 // server's chain and name and sends the name in the handshake, and follows
 // redirects (statuses 301, 302, 303, 307 and 308 with a Location, resolved
-// against the address that gave them) to https addresses only.
+// against the address that gave them) to https addresses only; a redirect
+// whose Location headers differ is refused.
 struct HttpsSettings {
     // Establishing the connection to the server.
     std::chrono::milliseconds connect_timeout{5000};

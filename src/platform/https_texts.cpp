@@ -19,6 +19,15 @@ std::string invalid_redirect_text(const std::string& from, const std::string& lo
     return from + ": redirect to " + location + " refused: not a valid address";
 }
 
+std::string differing_locations_text(const std::string& from,
+                                     const std::vector<std::string>& locations) {
+    std::string targets;
+    for (const std::string& location : locations) {
+        targets += (targets.empty() ? "" : " or ") + location;
+    }
+    return from + ": redirect to " + targets + " refused: the Location headers differ";
+}
+
 std::string too_many_redirects_text(const std::string& from, unsigned followed) {
     return from + ": too many redirects: " + std::to_string(followed) + " followed";
 }

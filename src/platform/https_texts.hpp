@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace velmorant::platform {
 
@@ -15,6 +16,11 @@ std::string refused_redirect_text(const std::string& from, const std::string& to
 
 // The failure of a request redirected to a Location that is no address.
 std::string invalid_redirect_text(const std::string& from, const std::string& location);
+
+// The failure of a request whose redirect names different addresses in its
+// Location headers, `locations` being each value once, in order.
+std::string differing_locations_text(const std::string& from,
+                                     const std::vector<std::string>& locations);
 
 // The failure of a request redirected once more after `followed` redirects.
 std::string too_many_redirects_text(const std::string& from, unsigned followed);

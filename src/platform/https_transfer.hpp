@@ -20,12 +20,14 @@ using HttpsDeadline = std::chrono::steady_clock::time_point;
 std::chrono::milliseconds time_left(HttpsDeadline deadline);
 
 // The response to one request, a redirect not followed, from the moment its
-// headers are in: its status, its Location if it has one, and its body
-// handed out as it arrives. Each system makes its own.
+// headers are in: its status, its Location headers, and its body handed out
+// as it arrives. Each system makes its own.
 class HttpsTransfer : public std::streambuf {
   public:
     int status() const { return status_; }
-    const std::optional<std::string>& location() const { return location_; }
+    // Every Location value, without the white space around it, in the order
+    // they came.
+    const std::vector<std::string>& locations() const { return locations_; }
     // Why the body ended early, once it has.
     const std::optional<BodyError>& error() const { return error_; }
 
@@ -35,7 +37,7 @@ class HttpsTransfer : public std::streambuf {
     std::streamsize xsgetn(char* out, std::streamsize count) override;
 
     int status_ = 0;
-    std::optional<std::string> location_;
+    std::vector<std::string> locations_;
     std::optional<BodyError> error_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/bridge_protocol.hpp"
 
+#include "base/utf8_decode.hpp"
 #include "json/writer.hpp"
 #include "url/percent_encoding.hpp"
 
@@ -27,7 +28,8 @@ BridgeResponse encode_answer(const Answer& answer, std::string_view origin) {
     } else {
         response.status = 400;
         response.content_type = "text/plain; charset=utf-8";
-        response.body = answer.failure;
+        // Declared UTF-8, and so made: the JSON writer's rule for every text.
+        response.body = replace_invalid_utf8(answer.failure);
     }
     allow_origin(response, origin);
     return response;

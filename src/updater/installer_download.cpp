@@ -62,10 +62,14 @@ Result<DownloadedInstaller> read_body(platform::HttpsResponse& response, std::st
 
 Result<DownloadedInstaller> download_installer(
     const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file) {
+    const std::optional<std::string> address = download_address(release.url);
+    if (!address) {
+        return fail("Téléchargement impossible : " + release.url + ": not a valid address");
+    }
     std::string buffer;
     reserve(buffer, release.size);
     return build_http_agent(trusted_certificate_file).and_then([&](platform::HttpsClient client) {
-        return client.get(release.url, {})
+        return client.get(*address, {})
             .transform_error(
                 [](std::string error) { return "Téléchargement impossible : " + error; })
             .and_then([&](platform::HttpsResponse response) {

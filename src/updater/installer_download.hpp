@@ -23,12 +23,13 @@ struct DownloadedInstaller {
     platform::Sha256Digest sha256;
 };
 
-// The body at the release's address, read with a client of build_http_agent
-// into memory that is reserved for the announced size before anything is
-// asked, and its digest (`trusted_certificate_file` is for test builds only).
-// Fails with the client's set-up failure alone, "Téléchargement impossible :
-// {}" when the request fails, or "Téléchargement interrompu : {}" when
-// reading the body does.
+// The body at the release's download address, read with a client of
+// build_http_agent into memory that is reserved for the announced size
+// before anything is asked, and its digest (`trusted_certificate_file` is for
+// test builds only). Fails with the client's set-up failure alone,
+// "Téléchargement impossible : {}" when the address does not parse or the
+// request fails, or "Téléchargement interrompu : {}" when reading the body
+// does.
 // The client and its connection are gone when this returns.
 Result<DownloadedInstaller> download_installer(
     const Release& release, const std::optional<std::filesystem::path>& trusted_certificate_file);

@@ -1,6 +1,7 @@
 #include "updater/manifest_rules.hpp"
 
 #include "updater/version.hpp"
+#include "url/parser.hpp"
 
 namespace velmorant::updater {
 
@@ -23,10 +24,19 @@ bool is_allowed_download_host(std::string_view host, const UpdateServers& server
     return host == servers.backend_host || host == servers.app_host;
 }
 
+std::optional<std::string> download_address(std::string_view url) {
+    auto parsed = url::parse_url(url);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    parsed->fragment.reset();
+    return parsed->href();
+}
+
 Result<void> is_valid_release(const Release& release, const UpdateServers& servers) {
     if (parse_version(release.version) && release.sha256.size() == DIGEST_LENGTH &&
-        has_allowed_host(release.url, servers) && release.size >= 1 &&
-        release.size <= MAX_UPDATE_SIZE) {
+        has_allowed_host(release.url, servers) && download_address(release.url) &&
+        release.size >= 1 && release.size <= MAX_UPDATE_SIZE) {
         return {};
     }
     return fail("Manifeste de mise à jour invalide.");

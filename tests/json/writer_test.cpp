@@ -76,6 +76,38 @@ TEST(JsonWriter, QuotesStringsWithTheStandardEscapes) {
     }
 }
 
+// Each maximal subpart of an invalid sequence is one U+FFFD, as browsers
+// decode it; what is valid around it stays byte for byte.
+TEST(JsonWriter, WritesEachInvalidUtf8SequenceAsOneReplacementCharacter) {
+    const std::string R = "\xEF\xBF\xBD";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string literal;
+    } cases[] = {
+        {"Latin-1 byte", "caf\xE9", "\"caf" + R + "\""},
+        {"lone continuations", "\x80\xBF", "\"" + R + R + "\""},
+        {"cut two-byte form at the end", "a\xC3", "\"a" + R + "\""},
+        {"cut three-byte form", "\xE2\x82z", "\"" + R + "z\""},
+        {"cut four-byte form", "\xF0\x9F\x98", "\"" + R + "\""},
+        {"cut form before a whole one", "\xE2\x82\xE2\x82\xAC", "\"" + R + "\xE2\x82\xAC\""},
+        {"overlong slash", "\xC0\xAF", "\"" + R + R + "\""},
+        {"overlong three-byte form", "\xE0\x80\x80", "\"" + R + R + R + "\""},
+        {"surrogate", "\xED\xA0\x80", "\"" + R + R + R + "\""},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "\"" + R + R + R + R + "\""},
+        {"five-byte form", "\xF8\x88\x80\x80\x80", "\"" + R + R + R + R + R + "\""},
+        {"escapes around", "\"\xFF\n", "\"\\\"" + R + "\\n\""},
+        {"valid neighbours", "\xC3\xA9\xFE\xF0\x9F\x98\x80",
+         "\"\xC3\xA9" + R + "\xF0\x9F\x98\x80\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(quote(c.text), c.literal);
+        EXPECT_EQ(write(Object{{c.text, Array{c.text}}}),
+                  "{" + c.literal + ":[" + c.literal + "]}");
+    }
+}
+
 TEST(JsonWriter, WritesContainersCompactlyInInsertionOrder) {
     const Value value = Object{
         {"zeta", Array{1, "two", Array{}, Object{}}},

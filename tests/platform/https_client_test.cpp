@@ -6,6 +6,8 @@
 #include <chrono>
 #include <istream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "support/https_test_server.hpp"
 #include "support/loopback_sink.hpp"
@@ -119,6 +121,38 @@ TEST_F(HttpsClientTest, RedirectsFollowOneRuleOnBothSystems) {
         auto response = get(first);
         ASSERT_FALSE(response);
         EXPECT_EQ(response.error(), first + ": " + c.text);
+    }
+}
+
+// libcurl's headers give the last Location and WinHTTP's the first: a
+// redirect is followed on both only when its Locations name one address.
+TEST_F(HttpsClientTest, ARedirectWhoseLocationsDifferIsRefused) {
+    const struct {
+        const char* name;
+        std::vector<std::string> locations;
+        std::string failure;  // empty: followed to /redirect/0
+    } cases[] = {
+        {"twice", {"/redirect/0", "/redirect/0"}, ""},
+        {"two", {"/redirect/0", "/status/404"}, "/redirect/0 or /status/404"},
+        {"three", {"/status/404", "/redirect/0", "/status/404"}, "/status/404 or /redirect/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string response = "HTTP/1.1 302 Found\r\n";
+        for (const std::string& location : c.locations) {
+            response += "Location: " + location + "\r\n";
+        }
+        server.put(c.name, response + "Content-Length: 0\r\n\r\n");
+        const std::string first = server.url("/raw/" + std::string(c.name));
+        auto redirected = get(first);
+        if (c.failure.empty()) {
+            ASSERT_TRUE(redirected) << redirected.error();
+            EXPECT_EQ(redirected->final_url(), server.url("/redirect/0"));
+        } else {
+            ASSERT_FALSE(redirected);
+            EXPECT_EQ(redirected.error(), first + ": redirect to " + c.failure +
+                                              " refused: the Location headers differ");
+        }
     }
 }
 

@@ -83,6 +83,8 @@ TEST(BridgeAnswer, SuccessIsJsonAndFailureIsTheTextItself) {
     EXPECT_EQ(failed.content_type, "text/plain; charset=utf-8");
     EXPECT_EQ(failed.body, "Imprimante « Caisse 1 » introuvable…");
     EXPECT_EQ(failed.headers, (Headers{{"Access-Control-Allow-Origin", "https://app.example"}}));
+    EXPECT_EQ(encode_answer(Answer::fail("https://h/: redirect to /caf\xE9 refused"), "").body,
+              "https://h/: redirect to /caf\xEF\xBF\xBD refused");
 
     EXPECT_TRUE(encode_answer(Answer::success(nullptr), "").headers.empty());
     EXPECT_EQ(encode_answer(Answer::success(nullptr), "").body, "null");

@@ -20,6 +20,7 @@
 #include "support/scratch_folder.hpp"
 #include "updater/installer_download.hpp"
 #include "updater/manifest_rules.hpp"
+#include "updater/update_check.hpp"
 
 namespace velmorant::updater {
 namespace {
@@ -163,17 +164,25 @@ TEST_F(InstallUpdate, AFarLongerBodyIsCutAtTheReadLimit) {
     EXPECT_TRUE(nothing_written());
 }
 
-// The installer, a script that records its arguments, runs and the process
-// ends with status 0; this happens in a child process.
-TEST_F(InstallUpdate, StartsTheInstallerAndEndsTheProcess) {
+// The installer, a script that records its arguments, offered by a check
+// whose manifest names it with a space in the path, is fetched at the
+// address as the check parsed it, runs, and the process ends with status 0;
+// this happens in a child process.
+TEST_F(InstallUpdate, StartsTheOfferedInstallerAndEndsTheProcess) {
     const fs::path record = scratch_.path() / "record";
     const std::string script = "#!/bin/sh\necho \"$@\" > " + record.string() + ".part\nmv " +
                                record.string() + ".part " + record.string() + "\n";
-    server_.put("script.exe", script);
-    const Release pending = release("/file/script.exe", script.size(), digest_of(script));
+    server_.put("Velmorant setup.exe", script);
+    server_.put("windows.json", R"({"version":"0.4.0","url":")" +
+                                    server_.url("/file/Velmorant setup.exe") + R"(","sha256":")" +
+                                    digest_of(script) + R"(","size":)" +
+                                    std::to_string(script.size()) + "}");
+    const UpdateServers servers{server_.host(), "backend.test", certificate_, std::nullopt};
+    auto offered = check_for_update(*state_, servers);
+    ASSERT_TRUE(offered) << offered.error();
+    ASSERT_TRUE(*offered);
     pid_t child = fork();
     if (child == 0) {
-        state_->release = pending;
         static_cast<void>(install_pending_update(state_, certificate_));
         _exit(99);
     }

@@ -51,6 +51,9 @@ TEST(ManifestRules, AcceptsOnlyReleasesThatMayBeOffered) {
         {"application host without its port", with("0.4.0", "https://app.test/x", valid.sha256, 5),
          false},
         {"empty host", with("0.4.0", "https:///x", valid.sha256, 5), false},
+        {"space in the path", with("0.4.0", "https://backend.test/a b.exe", valid.sha256, 5), true},
+        {"path that is not UTF-8", with("0.4.0", "https://backend.test/caf\xE9", valid.sha256, 5),
+         false},
         {"size 0", with("0.4.0", valid.url, valid.sha256, 0), false},
         {"size 1", with("0.4.0", valid.url, valid.sha256, 1), true},
         {"size 209715200", with("0.4.0", valid.url, valid.sha256, 209'715'200), true},
@@ -60,6 +63,24 @@ TEST(ManifestRules, AcceptsOnlyReleasesThatMayBeOffered) {
     for (const auto& c : cases) {
         EXPECT_EQ(is_valid_release(c.release, servers), c.valid ? Result<void>() : invalid)
             << c.what;
+    }
+}
+
+// What the check offers is requested as the URL parser writes it.
+TEST(ManifestRules, TheDownloadAddressIsTheParsersSerialization) {
+    const struct {
+        std::string url;
+        std::optional<std::string> address;
+    } cases[] = {
+        {"https://backend.test/dl/Velmorant setup.exe",
+         "https://backend.test/dl/Velmorant%20setup.exe"},
+        {"https://backend.test/caf\u00e9.exe?v=1 2", "https://backend.test/caf%C3%A9.exe?v=1%202"},
+        {"https://backend.test/a/../setup.exe#notes", "https://backend.test/setup.exe"},
+        {"https://backend.test", "https://backend.test/"},
+        {"https://backend.test/caf\xE9", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(download_address(c.url), c.address) << c.url;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "commands/command_registry.hpp"
 #include "json/writer.hpp"
+#include "shell/bridge_protocol.hpp"
 #include "support/headless_invoke.hpp"
 #include "support/https_test_server.hpp"
 #include "updater/check_update_command.hpp"
@@ -61,6 +62,19 @@ class UpdateCheckTest : public ::testing::Test {
         return check_for_update(pending, with);
     }
 
+    // One check_update call through the command registry, as the page
+    // makes it, the check storing into `shared_pending`.
+    std::optional<shell::Answer> call_check_update(const shell::Payload& payload) {
+        commands::CommandRegistry registry;
+        registry.add(commands::CommandId::CheckUpdate, check_update_command(servers()));
+        shell::InvokeHandler handler = [&](shell::CommandCall& call) {
+            return registry.dispatch(call);
+        };
+        auto state = std::make_shared<shell::ManagedState>();
+        state->manage(shared_pending);
+        return testing::invoke(handler, "check_update", payload, {"net.orvek.quenda", state});
+    }
+
     std::optional<std::string> pending_version() {
         std::lock_guard lock(pending.mutex);
         return pending.release ? std::optional(pending.release->version) : std::nullopt;
@@ -68,6 +82,7 @@ class UpdateCheckTest : public ::testing::Test {
 
     HttpsTestServer server;
     PendingUpdate pending;
+    std::shared_ptr<PendingUpdate> shared_pending = std::make_shared<PendingUpdate>();
 };
 
 TEST_F(UpdateCheckTest, OffersANewerReleaseAndForgetsItWhenNoneIsNewer) {
@@ -224,6 +239,26 @@ TEST_F(UpdateCheckTest, HostileServersGetTheirExactTexts) {
     }
 }
 
+// The client names the refused Location as the server sent it; the page
+// receives its byte that is not UTF-8 as U+FFFD, in the JSON form of the
+// failure and in the answer's body alike.
+TEST_F(UpdateCheckTest, ALocationThatIsNotUtf8ReachesThePageAsValidUtf8) {
+    server.put("latin-1", "HTTP/1.1 302 Found\r\nLocation: /caf\xE9\r\nContent-Length: 0\r\n\r\n");
+    server.put("route", "/raw/latin-1");
+    auto answer = call_check_update(json::Value(json::Object{}));
+    ASSERT_TRUE(answer);
+    ASSERT_FALSE(answer->ok);
+    const std::string before =
+        "Manifeste de mise à jour injoignable : " + server.url("/releases/windows.json?t=T") +
+        ": redirect to /caf";
+    const std::string after = " refused: not a valid address";
+    const std::string failure = without_time(answer->failure);
+    EXPECT_EQ(failure, before + "\xE9" + after);
+    EXPECT_EQ(json::write(json::Value(failure)), json::quote(before + "\xEF\xBF\xBD" + after));
+    EXPECT_EQ(without_time(shell::encode_answer(*answer, "").body),
+              before + "\xEF\xBF\xBD" + after);
+}
+
 // Texts worded by the client: where they start, and that they come in time.
 TEST_F(UpdateCheckTest, DeadlinesAndCutBodiesEndTheCheck) {
     const UpdateServers quick = servers_with(1s, 3s);
@@ -263,25 +298,15 @@ TEST_F(UpdateCheckTest, AWrongByteIsAnsweredBeforeTheServerStalls) {
 // The command reads no argument, answers through the task runtime, and
 // stores into the calling application's PendingUpdate.
 TEST_F(UpdateCheckTest, TheCommandAnswersTheCheckWhateverThePayload) {
-    commands::CommandRegistry registry;
-    registry.add(commands::CommandId::CheckUpdate, check_update_command(servers()));
-    shell::InvokeHandler handler = [&](shell::CommandCall& call) {
-        return registry.dispatch(call);
-    };
-    auto state = std::make_shared<shell::ManagedState>();
-    auto shared_pending = std::make_shared<PendingUpdate>();
-    state->manage(shared_pending);
-    const shell::AppHandle app("net.orvek.quenda", state);
-
     server.put("windows.json", manifest("0.4.0"));
-    auto offered = testing::invoke(handler, "check_update", shell::RawBytes{{1, 2}}, app);
+    auto offered = call_check_update(shell::RawBytes{{1, 2}});
     ASSERT_TRUE(offered);
     EXPECT_EQ(*offered, shell::Answer::success(json::Object{
                             {"version", "0.4.0"}, {"notes", "Nouveautés"}, {"mandatory", false}}));
     EXPECT_TRUE(shared_pending->release);
 
     server.put("windows.json", "{}");
-    auto refused = testing::invoke(handler, "check_update", json::Value(nullptr), app);
+    auto refused = call_check_update(json::Value(nullptr));
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, shell::Answer::fail("Manifeste de mise à jour illisible : Failed to read "
                                             "JSON: missing field `version` at line 1 column 2"));

@@ -72,10 +72,10 @@ size_t CurlTransfer::on_header(char* data, size_t size, size_t count, void* self
 
 void CurlTransfer::take_header(std::string_view line) {
     if (line.starts_with("HTTP/")) {
-        location_.reset();
+        locations_.clear();
         headers_done_ = false;
     } else if (line.size() > 9 && strncasecmp(line.data(), "location:", 9) == 0) {
-        location_ = trimmed(line.substr(9));
+        locations_.push_back(trimmed(line.substr(9)));
     } else if (line == "\r\n" || line == "\n") {
         long status = 0;
         curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);

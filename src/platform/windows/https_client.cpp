@@ -7,6 +7,7 @@
 
 #include "platform/https_transfer.hpp"
 #include "platform/system_error.hpp"
+#include "platform/windows/request_options.hpp"
 #include "platform/windows/tls_protocols.hpp"
 #include "platform/windows/utf8.hpp"
 #include "platform/windows/winhttp_transfer.hpp"
@@ -85,7 +86,12 @@ class WinHttpSession : public HttpsClient::Session {
         if (!request) {
             return fail(windows::failure_text(url, GetLastError()));
         }
-        if (!exchange(request.get(), headers, deadline)) {
+        auto prepared = windows::prepare_request(
+            request.get(), url, deadline, static_cast<DWORD>(settings().connect_timeout.count()));
+        if (!prepared) {
+            return Failure{prepared.error()};
+        }
+        if (!exchange(request.get(), headers)) {
             return fail(windows::failure_text(url, GetLastError()));
         }
         return std::unique_ptr<HttpsTransfer>(std::make_unique<windows::WinHttpTransfer>(
@@ -95,12 +101,7 @@ class WinHttpSession : public HttpsClient::Session {
   private:
     // Sends the request and waits for its response's headers; false with
     // the thread's last error set when that fails.
-    bool exchange(HINTERNET request, const HttpsHeaders& headers, HttpsDeadline deadline) {
-        DWORD no_redirects = WINHTTP_DISABLE_REDIRECTS;
-        WinHttpSetOption(request, WINHTTP_OPTION_DISABLE_FEATURE, &no_redirects,
-                         sizeof no_redirects);
-        windows::bound_waits(request, deadline,
-                             static_cast<DWORD>(settings().connect_timeout.count()));
+    bool exchange(HINTERNET request, const HttpsHeaders& headers) {
         for (const auto& [name, value] : headers) {
             const std::wstring line = windows::to_wide(name + ": " + value);
             WinHttpAddRequestHeaders(request, line.c_str(), static_cast<DWORD>(line.size()),

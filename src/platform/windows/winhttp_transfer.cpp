@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/windows/module_error.hpp"
+#include "platform/windows/request_options.hpp"
 #include "platform/windows/utf8.hpp"
 
 namespace velmorant::platform::windows {
@@ -34,16 +35,20 @@ const char* failure_kind(DWORD code) {
     }
 }
 
-std::optional<std::wstring> query_header(HINTERNET request, DWORD which) {
+// The value of the header `which`; with an `index`, the occurrence that it
+// numbers, which WinHTTP then moves on to the next one.
+std::optional<std::wstring> query_header(HINTERNET request, DWORD which,
+                                         DWORD* index = WINHTTP_NO_HEADER_INDEX) {
     DWORD size = 0;
+    DWORD asked = index ? *index : 0;
     WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, nullptr, &size,
-                        WINHTTP_NO_HEADER_INDEX);
+                        index ? &asked : WINHTTP_NO_HEADER_INDEX);
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
         return std::nullopt;
     }
     std::wstring value(size / sizeof(wchar_t), L'\0');
     if (!WinHttpQueryHeaders(request, which, WINHTTP_HEADER_NAME_BY_INDEX, value.data(), &size,
-                             WINHTTP_NO_HEADER_INDEX)) {
+                             index)) {
         return std::nullopt;
     }
     value.resize(size / sizeof(wchar_t));
@@ -58,9 +63,15 @@ int status_of(HINTERNET request) {
     return static_cast<int>(status);
 }
 
-std::optional<std::string> location_of(HINTERNET request) {
-    auto location = query_header(request, WINHTTP_QUERY_LOCATION);
-    return location ? std::optional(to_utf8(*location)) : std::nullopt;
+// Every Location, in order: asked without an index, WinHTTP gives the first
+// alone.
+std::vector<std::string> locations_of(HINTERNET request) {
+    std::vector<std::string> locations;
+    DWORD index = 0;
+    while (auto location = query_header(request, WINHTTP_QUERY_LOCATION, &index)) {
+        locations.push_back(to_utf8(*location));
+    }
+    return locations;
 }
 
 // The Content-Length of a response, when it gives a valid one.
@@ -75,14 +86,6 @@ std::optional<std::uint64_t> announced_length(HINTERNET request) {
 }
 
 }  // namespace
-
-void bound_waits(HINTERNET request, HttpsDeadline deadline, DWORD connect_ms) {
-    DWORD left = static_cast<DWORD>(time_left(deadline).count());
-    const int wait = static_cast<int>(left);
-    WinHttpSetTimeouts(request, 0, static_cast<int>(std::min(connect_ms, left)), wait, wait);
-    // Waiting for the response's headers has a time-out of its own.
-    WinHttpSetOption(request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &left, sizeof left);
-}
 
 std::string failure_text(const std::string& url, DWORD code) {
     const bool winhttp = code >= WINHTTP_ERROR_BASE && code <= WINHTTP_ERROR_LAST;
@@ -99,7 +102,7 @@ WinHttpTransfer::WinHttpTransfer(Internet connection, Internet request, std::str
       buffer_(CHUNK),
       announced_(announced_length(request_.get())) {
     status_ = status_of(request_.get());
-    location_ = location_of(request_.get());
+    locations_ = locations_of(request_.get());
 }
 
 void WinHttpTransfer::fail(DWORD code) {
@@ -115,9 +118,9 @@ std::optional<DWORD> WinHttpTransfer::wait_for_data() {
         fail(ERROR_WINHTTP_TIMEOUT);
         return std::nullopt;
     }
-    bound_waits(request_.get(), deadline_, 0);
     DWORD available = 0;
-    if (!WinHttpQueryDataAvailable(request_.get(), &available)) {
+    if (!bound_waits(request_.get(), deadline_, 0) ||
+        !WinHttpQueryDataAvailable(request_.get(), &available)) {
         fail(GetLastError());
         return std::nullopt;
     }

@@ -15,10 +15,6 @@ namespace velmorant::platform::windows {
 
 using Internet = OwnedHandle<void, WinHttpCloseHandle>;
 
-// Bounds every wait of `request` (connecting by `connect_ms` too) by what
-// is left before `deadline`.
-void bound_waits(HINTERNET request, HttpsDeadline deadline, DWORD connect_ms);
-
 // "{url}: {what}: {system text}" for a WinHTTP failure with `code`; Wine
 // reports some time-outs as the socket's WSAETIMEDOUT, named alike.
 std::string failure_text(const std::string& url, DWORD code);

@@ -10,47 +10,75 @@
 namespace velmorant::platform::windows {
 namespace {
 
-// The protocol sets asked for, in order, and how many asks are refused, as
-// WinHTTP without TLS 1.3 refuses them, before the rest reach WinHTTP.
+// The system build that the stand-in reports, the protocol sets asked for,
+// and whether the ask is refused, as WinHTTP refuses a set it does not know;
+// an ask not refused reaches WinHTTP.
+DWORD build = 0;
 std::vector<DWORD> asked;
-int refusals = 0;
+bool refused = false;
 
-BOOL WINAPI refusing_set_option(HINTERNET session, DWORD option, LPVOID value, DWORD size) {
+DWORD stand_in_build() {
+    return build;
+}
+
+BOOL WINAPI recording_set_option(HINTERNET session, DWORD option, LPVOID value, DWORD size) {
     asked.push_back(*static_cast<DWORD*>(value));
-    if (refusals > 0) {
-        --refusals;
+    if (refused) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     return WinHttpSetOption(session, option, value, size);
 }
 
-TEST(ModernTls, FallsBackToTls12WhereTheSystemRefusesTls13) {
-    Internet session(WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                 WINHTTP_NO_PROXY_BYPASS, 0));
-    ASSERT_TRUE(session);
-    const DWORD both = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
+class ModernTls : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(session_); }
+
+    Internet session_{WinHttpOpen(L"test", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                  WINHTTP_NO_PROXY_BYPASS, 0)};
+};
+
+// TLS 1.3 only where the system finished it: Windows 10 and Server 2019 fail
+// every handshake once it is on, rather than refuse the option.
+TEST_F(ModernTls, OffersTls13FromServer2022AndWindows11On) {
     const DWORD tls12 = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2;
+    const DWORD both = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3;
     const struct {
-        int refusals;
-        std::vector<DWORD> asked;
-        bool allowed;
+        const char* system;
+        DWORD build;
+        DWORD protocols;
     } cases[] = {
-        {0, {both}, true},
-        {1, {both, tls12}, true},
-        {2, {both, tls12}, false},
+        {"unknown", 0, tls12},
+        {"Windows 10 1809, Server 2019", 17763, tls12},
+        {"Windows 10 22H2", 19045, tls12},
+        {"one before Server 2022", 20347, tls12},
+        {"Server 2022", 20348, both},
+        {"Windows 11 21H2", 22000, both},
+        {"Windows 11 24H2, Server 2025", 26100, both},
     };
+    refused = false;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.refusals);
+        SCOPED_TRACE(c.system);
+        build = c.build;
         asked.clear();
-        refusals = c.refusals;
-        auto allowed = allow_modern_tls(session.get(), refusing_set_option);
-        EXPECT_EQ(asked, c.asked);
-        ASSERT_EQ(static_cast<bool>(allowed), c.allowed);
-        if (!allowed) {
-            EXPECT_EQ(allowed.error(), system_error_text(ERROR_INVALID_PARAMETER));
-        }
+        const auto allowed = allow_modern_tls(session_.get(), recording_set_option, stand_in_build);
+        EXPECT_TRUE(allowed) << allowed.error();
+        EXPECT_EQ(asked, std::vector<DWORD>{c.protocols});
     }
+}
+
+TEST_F(ModernTls, ARefusalFailsWithTheSystemsText) {
+    build = 22000;
+    asked.clear();
+    refused = true;
+    const auto allowed = allow_modern_tls(session_.get(), recording_set_option, stand_in_build);
+    ASSERT_FALSE(allowed);
+    EXPECT_EQ(allowed.error(), system_error_text(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST(SystemBuildNumber, IsReadFromTheSystem) {
+    EXPECT_GT(system_build_number(), 0u);
 }
 
 }  // namespace

@@ -63,14 +63,15 @@ TEST_F(WineUpdate, TheCheckReadsTheManifestAsItArrives) {
               << std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() << " ms\n";
 }
 
-// Download through a redirect, length and digest, the file in the
-// temporary folder, the installer started, and the process ended with 0.
+// Download through a redirect, from an address with a space in its path as
+// a manifest may write it, length and digest, the file in the temporary
+// folder, the installer started, and the process ended with 0.
 TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
     testing::ScratchFolder scratch;
     testing::make_stand_in_installer(scratch.path() / L"x.exe");
     const std::string bytes = testing::file_contents(scratch.path() / L"x.exe");
     ASSERT_FALSE(bytes.empty());
-    server.put("installer.exe", bytes);
+    server.put("Velmorant setup.exe", bytes);
     const auto digest = platform::sha256(bytes);
 
     const fs::path record = scratch.path() / L"record";
@@ -79,7 +80,7 @@ TEST_F(WineUpdate, InstallsThroughARedirectAndStartsTheInstaller) {
     testing::ScopedVariable temporary_variable("TMP", testing::utf8(temporary));
     testing::ScopedVariable record_variable(testing::RECORD_VARIABLE, testing::utf8(record));
     testing::ScopedVariable url_variable("VELMORANT_TEST_RELEASE_URL",
-                                         server.url("/moved/file/installer.exe"));
+                                         server.url("/moved/file/Velmorant setup.exe"));
     testing::ScopedVariable size_variable("VELMORANT_TEST_RELEASE_SIZE",
                                           std::to_string(bytes.size()));
     testing::ScopedVariable digest_variable("VELMORANT_TEST_RELEASE_SHA256", hex_lower(digest));
