@@ -15,7 +15,12 @@ namespace velmorant::shell::webview2 {
 WebView::WebView(HWND window, const WindowSettings& settings, const LocalServer& server)
     : window_(window), settings_(settings), server_(server) {}
 
+// A window closed while the engine was starting gets no web view, and its
+// late web view is let go: closing ends the run, it never fails it.
 void WebView::create(ComRef<ICoreWebView2Environment> environment) {
+    if (!IsWindow(window_)) {
+        return;
+    }
     environment_ = std::move(environment);
     auto handler = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
         IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
@@ -37,6 +42,9 @@ void WebView::fit() {
 }
 
 HRESULT WebView::on_created(HRESULT result, ICoreWebView2Controller* controller) {
+    if (!IsWindow(window_)) {
+        return S_OK;
+    }
     if (FAILED(result) || controller == nullptr) {
         stop_startup(FAILED(result) ? result : E_FAIL);
     }
