@@ -127,12 +127,14 @@ class Win32Application : public shell::Application {
 
 class Win32ApplicationBuilder : public shell::ApplicationBuilder {
   public:
+    // At start, before anything of the program asks the system for a size.
+    Win32ApplicationBuilder() { become_dpi_aware(); }
+
     shell::LocalOrigin local_origin() const override { return LOCAL_ORIGIN; }
 
     // What can fail before the loop runs fails here: the engine's loader,
     // the thread's COM apartment and the window that takes work for it.
     shell::BuildResult build(shell::ShellSetup setup) override {
-        become_dpi_aware();
         auto create = load_engine_loader();
         if (!create) {
             return Failure{create.error()};
