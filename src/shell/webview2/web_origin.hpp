@@ -13,8 +13,13 @@ namespace velmorant::shell::webview2 {
 inline constexpr std::string_view LOCAL_HOST = "velmorant.localhost";
 inline constexpr std::array LOCAL_SCHEMES = {std::string_view("http"), std::string_view("https")};
 inline constexpr shell::LocalOrigin LOCAL_ORIGIN{LOCAL_SCHEMES, LOCAL_HOST};
-// Every request of the web view that the shell answers.
-inline constexpr wchar_t LOCAL_REQUESTS[] = L"http://velmorant.localhost/*";
+// Every request of the web view that the shell answers: its host under
+// either scheme and on any port. The permission gate counts all of these as
+// the shell's own pages, so none of them may ever come from the network,
+// where any program of the machine could listen on some port of it.
+inline constexpr std::array LOCAL_REQUESTS = {
+    L"http://velmorant.localhost/*", L"http://velmorant.localhost:*",
+    L"https://velmorant.localhost/*", L"https://velmorant.localhost:*"};
 
 // Pages reach the shell by POSTing to this address of the local origin, one
 // request per call.

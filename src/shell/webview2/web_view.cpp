@@ -113,7 +113,9 @@ void WebView::serve_local_origin() {
             })
             .get(),
         &token);
-    view_->AddWebResourceRequestedFilter(LOCAL_REQUESTS, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    for (const wchar_t* filter : LOCAL_REQUESTS) {
+        view_->AddWebResourceRequestedFilter(filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    }
     view_->add_WebResourceRequested(
         make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
             IID_ICoreWebView2WebResourceRequestedEventHandler,
