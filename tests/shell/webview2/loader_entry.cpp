@@ -34,7 +34,8 @@ json::Value extensions_option(ICoreWebView2EnvironmentOptions* options) {
         return "no such interface";
     }
     BOOL enabled = TRUE;
-    return option_flag(six->get_AreBrowserExtensionsEnabled(&enabled), enabled);
+    HRESULT result = six->get_AreBrowserExtensionsEnabled(&enabled);
+    return option_flag(result, enabled);
 }
 
 json::Value read_options(ICoreWebView2EnvironmentOptions* options) {
