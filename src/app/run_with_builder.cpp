@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/program_commands.hpp"
 #include "app/shell_setup.hpp"
@@ -32,7 +33,7 @@ int run_with_builder(shell::ApplicationBuilder& builder) {
     ApplicationContext context = build_context_on_own_thread(shell::make_packaged_assets());
     shell::BuildResult built = builder.build(make_shell_setup(std::move(context), builder));
     if (!built) {
-        VELMORANT_FATAL("erreur au lancement de Velmorant: " + built.error());
+        VELMORANT_FATAL(std::string(shell::STARTUP_FAILURE) + ": " + built.error());
     }
     return (*built)->run([](const shell::ShellEvent&) {});
 }

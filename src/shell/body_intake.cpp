@@ -9,6 +9,10 @@ std::string body_too_large_text() {
            " Mio au plus";
 }
 
+std::string body_unreadable_text(std::string_view cause) {
+    return "the call's body cannot be read: " + std::string(cause);
+}
+
 std::span<std::uint8_t> BodyIntake::room() {
     if (pieces_.empty() || pieces_.back().size == PIECE) {
         // Left uninitialised: the read fills what is kept.

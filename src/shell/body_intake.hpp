@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmorant::shell {
@@ -16,6 +17,9 @@ inline constexpr std::size_t CALL_BODY_LIMIT = std::size_t{64} << 20;
 
 // "Données de l'appel trop volumineuses : 64 Mio au plus".
 std::string body_too_large_text();
+
+// "the call's body cannot be read: {}", with the cause in the engine's words.
+std::string body_unreadable_text(std::string_view cause);
 
 // Collects a call's body piece by piece, each read straight into a piece of
 // its own, and stops at the first byte above the limit. The engine announces

@@ -9,9 +9,8 @@
 
 namespace velmorant::shell {
 
-// Pages reach the shell by POSTing to this scheme, one request per call.
-inline constexpr std::string_view IPC_SCHEME = "velmorant-ipc";
-inline constexpr std::string_view IPC_ENDPOINT = "velmorant-ipc://localhost/invoke";
+// Pages reach the shell by POSTing to the request endpoint of the web-view
+// backend, one request per call, with these headers.
 inline constexpr std::string_view INVOKE_KEY_HEADER = "Velmorant-Invoke-Key";
 // The command name travels percent-encoded in a header of its own: in the
 // address, names such as "." and ".." would be lost to the removal of dot

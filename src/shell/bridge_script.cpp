@@ -57,9 +57,9 @@ std::string constant(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-std::string bridge_script(std::string_view invoke_key) {
+std::string bridge_script(std::string_view invoke_key, std::string_view endpoint) {
     return "(() => {\n" + constant("key", invoke_key) + constant("keyHeader", INVOKE_KEY_HEADER) +
-           constant("commandHeader", COMMAND_HEADER) + constant("endpoint", IPC_ENDPOINT) +
+           constant("commandHeader", COMMAND_HEADER) + constant("endpoint", endpoint) +
            constant("bytesType", BYTES_CONTENT_TYPE) +
            "  const droppedStatus = " + std::to_string(DROPPED_STATUS) + ";\n" +
            std::string(INVOKE);

@@ -2,14 +2,15 @@
 
 namespace velmorant::shell {
 
-std::string start_address(std::string_view url) {
+std::string start_address(const LocalOrigin& origin, std::string_view url) {
     if (url.find("://") != std::string_view::npos) {
         return std::string(url);
     }
     while (url.starts_with('/')) {
         url.remove_prefix(1);
     }
-    return std::string(LOCAL_ORIGIN) + "/" + std::string(url);
+    return std::string(origin.schemes.front()) + "://" + std::string(origin.host) + "/" +
+           std::string(url);
 }
 
 }  // namespace velmorant::shell

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.hpp"
@@ -54,6 +55,11 @@ class Application {
     // returns the loop's exit code once the last window has closed.
     virtual int run(EventCallback on_event) = 0;
 };
+
+// The head of the fatal stop's message when the application cannot be built,
+// by start-up, or its window and web view cannot be made once the loop runs,
+// by the shell. The cause follows after ": ".
+inline constexpr std::string_view STARTUP_FAILURE = "erreur au lancement de Velmorant";
 
 // The application, or the text of what stopped the shell from building it.
 using BuildResult = Result<std::unique_ptr<Application>>;

@@ -43,7 +43,7 @@ TEST(PageOrigin, WindowsFormIsEitherSchemeOnTheShellsHost) {
 }
 
 TEST(PageOrigin, LinuxFormIsTheShellsOwnScheme) {
-    static constexpr std::array SCHEMES = {shell::LOCAL_SCHEME};
+    static constexpr std::array SCHEMES = {std::string_view("velmorant")};
     const LocalOrigin linux_origin{SCHEMES, "localhost"};
     const OriginCase cases[] = {
         {"velmorant://localhost", true},

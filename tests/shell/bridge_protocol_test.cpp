@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,18 @@ TEST(BridgeAnswer, SuccessIsJsonAndFailureIsTheTextItself) {
     EXPECT_EQ(encode_answer(Answer::success(nullptr), "").body, "null");
 }
 
+// A path goes on the origin under its first scheme, however many schemes
+// count as local.
 TEST(LocalOrigin, StartAddress) {
-    EXPECT_EQ(start_address("index.html"), "velmorant://localhost/index.html");
-    EXPECT_EQ(start_address("/index.html"), "velmorant://localhost/index.html");
-    EXPECT_EQ(start_address("https://app.example/x"), "https://app.example/x");
+    static constexpr std::array LINUX_SCHEMES = {std::string_view("velmorant")};
+    static constexpr std::array WINDOWS_SCHEMES = {std::string_view("http"),
+                                                   std::string_view("https")};
+    const LocalOrigin linux_origin{LINUX_SCHEMES, "localhost"};
+    const LocalOrigin windows_origin{WINDOWS_SCHEMES, "velmorant.localhost"};
+    EXPECT_EQ(start_address(linux_origin, "index.html"), "velmorant://localhost/index.html");
+    EXPECT_EQ(start_address(linux_origin, "/index.html"), "velmorant://localhost/index.html");
+    EXPECT_EQ(start_address(windows_origin, "index.html"), "http://velmorant.localhost/index.html");
+    EXPECT_EQ(start_address(windows_origin, "https://app.example/x"), "https://app.example/x");
 }
 
 }  // namespace

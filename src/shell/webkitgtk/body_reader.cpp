@@ -23,7 +23,7 @@ void on_piece(GObject* stream, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(stream), result, &error);
     if (read < 0) {
-        std::string message = std::string("the call's body cannot be read: ") + error->message;
+        std::string message = shell::body_unreadable_text(error->message);
         g_error_free(error);
         reading->done(fail(std::move(message)));
         return;

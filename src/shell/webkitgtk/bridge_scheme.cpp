@@ -90,7 +90,7 @@ void label_web_view(WebKitWebView* view, const std::string& label) {
 }
 
 void serve_bridge(WebKitWebContext* context, Bridge& bridge) {
-    webkit_web_context_register_uri_scheme(context, std::string(shell::IPC_SCHEME).c_str(),
+    webkit_web_context_register_uri_scheme(context, std::string(IPC_SCHEME).c_str(),
                                            on_bridge_request, &bridge, nullptr);
 }
 

@@ -2,15 +2,19 @@
 
 #include <webkit2/webkit2.h>
 
-#include <string>
-
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "shell/app_handle.hpp"
 #include "shell/call_gate.hpp"
 #include "shell/webview_shell.hpp"
 
 namespace velmorant::shell::webkitgtk {
+
+// Pages reach the shell by POSTing to this scheme, one request per call.
+inline constexpr std::string_view IPC_SCHEME = "velmorant-ipc";
+inline constexpr std::string_view IPC_ENDPOINT = "velmorant-ipc://localhost/invoke";
 
 // What the bridge needs to admit and deliver calls; lives as long as the
 // web context.

@@ -1,12 +1,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include "shell/bridge_script.hpp"
-#include "shell/local_origin.hpp"
 #include "shell/webkitgtk/bridge_scheme.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 #include "shell/webkitgtk/local_scheme.hpp"
@@ -50,9 +48,10 @@ class GtkApplication : public shell::Application {
         serve_local_origin(web_context_.get(), setup_.assets);
         serve_bridge(web_context_.get(), bridge_);
         content_.reset(webkit_user_content_manager_new());
-        WebKitUserScript* script = webkit_user_script_new(
-            shell::bridge_script(bridge_.invoke_key).c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        WebKitUserScript* script =
+            webkit_user_script_new(shell::bridge_script(bridge_.invoke_key, IPC_ENDPOINT).c_str(),
+                                   WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
         webkit_user_content_manager_add_script(content_.get(), script);
         webkit_user_script_unref(script);
     }
@@ -104,10 +103,7 @@ class GtkApplication : public shell::Application {
 
 class GtkApplicationBuilder : public shell::ApplicationBuilder {
   public:
-    shell::LocalOrigin local_origin() const override {
-        static constexpr std::array SCHEMES = {shell::LOCAL_SCHEME};
-        return {SCHEMES, shell::LOCAL_HOST};
-    }
+    shell::LocalOrigin local_origin() const override { return LOCAL_ORIGIN; }
 
     shell::BuildResult build(shell::ShellSetup setup) override {
         if (!gtk_init_check(nullptr, nullptr)) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "shell/asset_lookup.hpp"
-#include "shell/local_origin.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
 
 namespace velmorant::shell::webkitgtk {
@@ -22,8 +21,8 @@ bool for_own_page(WebKitURISchemeRequest* request) {
         return true;
     }
     GUri* address = g_uri_parse(shown, G_URI_FLAGS_NONE, nullptr);
-    const bool own = address && g_uri_get_scheme(address) == shell::LOCAL_SCHEME &&
-                     g_uri_get_host(address) && g_uri_get_host(address) == shell::LOCAL_HOST;
+    const bool own = address && g_uri_get_scheme(address) == LOCAL_SCHEME &&
+                     g_uri_get_host(address) && g_uri_get_host(address) == LOCAL_HOST;
     if (address) {
         g_uri_unref(address);
     }
@@ -63,7 +62,7 @@ void on_local_request(WebKitURISchemeRequest* request, gpointer data) {
 }  // namespace
 
 void serve_local_origin(WebKitWebContext* context, const shell::AssetTable& assets) {
-    webkit_web_context_register_uri_scheme(context, std::string(shell::LOCAL_SCHEME).c_str(),
+    webkit_web_context_register_uri_scheme(context, std::string(LOCAL_SCHEME).c_str(),
                                            on_local_request,
                                            const_cast<shell::AssetTable*>(&assets), nullptr);
 }

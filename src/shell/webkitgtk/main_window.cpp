@@ -3,6 +3,7 @@
 #include "shell/local_origin.hpp"
 #include "shell/webkitgtk/external_drops.hpp"
 #include "shell/webkitgtk/gobject_ref.hpp"
+#include "shell/webkitgtk/local_scheme.hpp"
 
 namespace velmorant::shell::webkitgtk {
 
@@ -50,7 +51,8 @@ GtkWidget* create_web_view(const WindowSettings& settings, WebKitWebContext* con
     if (settings.drag_drop_enabled) {
         take_external_drops(WEBKIT_WEB_VIEW(view));
     }
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), shell::start_address(settings.url).c_str());
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view),
+                             shell::start_address(LOCAL_ORIGIN, settings.url).c_str());
     return view;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/bridge_protocol.hpp"
-#include "shell/local_origin.hpp"
+#include "shell/webkitgtk/bridge_scheme.hpp"
+#include "shell/webkitgtk/local_scheme.hpp"
 
 namespace velmorant::shell::webkitgtk {
 
@@ -70,8 +70,8 @@ GObjectRef<WebKitWebContext> make_web_context(
         webkit_web_context_new_with_website_data_manager(manager.get()));
     // The hosted application is remote content: its pages run sandboxed.
     webkit_web_context_set_sandbox_enabled(context.get(), TRUE);
-    register_secure(context.get(), shell::LOCAL_SCHEME);
-    register_secure(context.get(), shell::IPC_SCHEME);
+    register_secure(context.get(), LOCAL_SCHEME);
+    register_secure(context.get(), IPC_SCHEME);
     if (test_certificate) {
         trust_test_certificate(context.get(), *test_certificate);
     }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace velmorant::shell::webview2 {
+
+// UTF-8 of a text that the engine handed over, which is then freed
+// (CoTaskMemFree, as the engine's out parameters want); null is "".
+std::string take_text(LPWSTR text);
+
+// The system's text of `result`: of its Win32 error code when it carries
+// one, else of the HRESULT itself.
+std::string hresult_text(HRESULT result);
+
+// Ends the process when the window or its web view cannot be made:
+// "erreur au lancement de Velmorant: " and the cause, or the text of
+// `result`.
+[[noreturn]] void stop_startup(const std::string& cause);
+[[noreturn]] void stop_startup(HRESULT result);
+
+}  // namespace velmorant::shell::webview2

@@ -1,0 +1,51 @@
+#include "shell/webview2/environment.hpp"
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <utility>
+
+#include "platform/windows/owned_handle.hpp"
+#include "platform/windows/utf8.hpp"
+#include "shell/webview2/com_callback.hpp"
+#include "shell/webview2/engine_text.hpp"
+#include "shell/webview2/environment_options.hpp"
+
+namespace velmorant::shell::webview2 {
+
+namespace {
+
+std::filesystem::path data_folder(std::string_view identifier) {
+    wchar_t* folder = nullptr;
+    // The text is the caller's to free, also when the call fails.
+    const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder);
+    platform::windows::OwnedHandle<wchar_t, CoTaskMemFree> owned(folder);
+    if (FAILED(found) || folder == nullptr) {
+        stop_startup(FAILED(found) ? found : E_FAIL);
+    }
+    return std::filesystem::path(folder) / platform::windows::to_wide(identifier);
+}
+
+}  // namespace
+
+void create_environment(CreateEnvironment create, std::string_view identifier,
+                        EnvironmentMade made) {
+    auto handler = make_callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+        IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
+        [made = std::move(made)](HRESULT result, ICoreWebView2Environment* environment) {
+            if (FAILED(result) || environment == nullptr) {
+                stop_startup(FAILED(result) ? result : E_FAIL);
+            }
+            made(ComRef<ICoreWebView2Environment>::share(environment));
+            return S_OK;
+        });
+    auto options = make_environment_options();
+    const HRESULT started =
+        create(nullptr, data_folder(identifier).c_str(), options.get(), handler.get());
+    if (FAILED(started)) {
+        stop_startup(started);
+    }
+}
+
+}  // namespace velmorant::shell::webview2

@@ -1,0 +1,60 @@
+#include "shell/webview2/web_response.hpp"
+
+#include <shlwapi.h>
+
+#include "platform/windows/utf8.hpp"
+#include "shell/webview2/com_ref.hpp"
+
+namespace velmorant::shell::webview2 {
+
+namespace {
+
+const wchar_t* reason(int status) {
+    switch (status) {
+        case 200:
+            return L"OK";
+        case 204:
+            return L"No Content";
+        case 400:
+            return L"Bad Request";
+        case 403:
+            return L"Forbidden";
+        case 404:
+            return L"Not Found";
+        default:
+            return L"Internal Server Error";
+    }
+}
+
+// "Name: value" lines, each ended by CR LF, as the engine reads them.
+std::wstring header_lines(const WebResponse& response) {
+    std::string lines = "Content-Type: " + response.content_type + "\r\n";
+    for (const auto& [name, value] : response.headers) {
+        lines += name + ": " + value + "\r\n";
+    }
+    return platform::windows::to_wide(lines);
+}
+
+}  // namespace
+
+WebResponse bridge_web_response(const shell::BridgeResponse& response) {
+    return {response.status,
+            response.content_type,
+            response.headers,
+            {reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size()}};
+}
+
+void respond(ICoreWebView2Environment* environment,
+             ICoreWebView2WebResourceRequestedEventArgs* args, const WebResponse& response) {
+    auto content = ComRef<IStream>::adopt(
+        SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())));
+    ComRef<ICoreWebView2WebResourceResponse> answer;
+    const HRESULT made = environment->CreateWebResourceResponse(
+        content.get(), response.status, reason(response.status), header_lines(response).c_str(),
+        answer.put());
+    if (SUCCEEDED(made)) {
+        args->put_Response(answer.get());
+    }
+}
+
+}  // namespace velmorant::shell::webview2

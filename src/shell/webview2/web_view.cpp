@@ -1,0 +1,147 @@
+#include "shell/webview2/web_view.hpp"
+
+#include <utility>
+
+#include "platform/windows/utf8.hpp"
+#include "shell/local_origin.hpp"
+#include "shell/webview2/com_callback.hpp"
+#include "shell/webview2/engine_text.hpp"
+#include "shell/webview2/local_files.hpp"
+#include "shell/webview2/request_fields.hpp"
+#include "shell/webview2/web_origin.hpp"
+
+namespace velmorant::shell::webview2 {
+
+WebView::WebView(HWND window, const WindowSettings& settings, const LocalServer& server)
+    : window_(window), settings_(settings), server_(server) {}
+
+void WebView::create(ComRef<ICoreWebView2Environment> environment) {
+    environment_ = std::move(environment);
+    auto handler = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+        IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+        [this](HRESULT result, ICoreWebView2Controller* controller) {
+            return on_created(result, controller);
+        });
+    const HRESULT started = environment_->CreateCoreWebView2Controller(window_, handler.get());
+    if (FAILED(started)) {
+        stop_startup(started);
+    }
+}
+
+void WebView::fit() {
+    if (controller_) {
+        RECT bounds{};
+        GetClientRect(window_, &bounds);
+        controller_->put_Bounds(bounds);
+    }
+}
+
+HRESULT WebView::on_created(HRESULT result, ICoreWebView2Controller* controller) {
+    if (FAILED(result) || controller == nullptr) {
+        stop_startup(FAILED(result) ? result : E_FAIL);
+    }
+    controller_ = ComRef<ICoreWebView2Controller>::share(controller);
+    fit();
+    // The keys go to the page, not to the frame around it.
+    if (settings_.focus) {
+        controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+    }
+    const HRESULT got = controller_->get_CoreWebView2(view_.put());
+    if (FAILED(got) || !view_) {
+        stop_startup(FAILED(got) ? got : E_FAIL);
+    }
+    configure();
+    return S_OK;
+}
+
+// Drops from other programs (files, links, text) never navigate the till;
+// the page's own drag and drop stays the engine's.
+void WebView::configure() {
+    if (settings_.drag_drop_enabled) {
+        if (auto drops =
+                controller_.query<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4)) {
+            drops->put_AllowExternalDrop(FALSE);
+        }
+    }
+    ComRef<ICoreWebView2Settings> settings;
+    if (SUCCEEDED(view_->get_Settings(settings.put())) && settings) {
+        settings->put_IsScriptEnabled(settings_.javascript_disabled ? FALSE : TRUE);
+        settings->put_IsZoomControlEnabled(settings_.zoom_hotkeys_enabled ? TRUE : FALSE);
+        if (auto autofill = settings.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4)) {
+            autofill->put_IsGeneralAutofillEnabled(settings_.general_autofill ? TRUE : FALSE);
+        }
+    }
+    view_->AddScriptToExecuteOnDocumentCreated(server_.script.c_str(), nullptr);
+    serve_local_origin();
+    EventRegistrationToken token{};
+    view_->add_NewWindowRequested(
+        make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
+            IID_ICoreWebView2NewWindowRequestedEventHandler,
+            [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
+                return args->put_Handled(TRUE);
+            })
+            .get(),
+        &token);
+    const std::string start = shell::start_address(LOCAL_ORIGIN, settings_.url);
+    view_->Navigate(platform::windows::to_wide(start).c_str());
+}
+
+void WebView::serve_local_origin() {
+    EventRegistrationToken token{};
+    view_->add_NavigationStarting(
+        make_callback<ICoreWebView2NavigationStartingEventHandler>(
+            IID_ICoreWebView2NavigationStartingEventHandler,
+            [this](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) {
+                LPWSTR uri = nullptr;
+                args->get_Uri(&uri);
+                navigation_ = take_text(uri);
+                return S_OK;
+            })
+            .get(),
+        &token);
+    view_->AddWebResourceRequestedFilter(LOCAL_REQUESTS, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
+    view_->add_WebResourceRequested(
+        make_callback<ICoreWebView2WebResourceRequestedEventHandler>(
+            IID_ICoreWebView2WebResourceRequestedEventHandler,
+            [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
+                return on_request(args);
+            })
+            .get(),
+        &token);
+}
+
+HRESULT WebView::on_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
+    ComRef<ICoreWebView2WebResourceRequest> request;
+    if (FAILED(args->get_Request(request.put())) || !request) {
+        return S_OK;
+    }
+    const std::string uri = request_uri(request.get());
+    if (uri == IPC_ENDPOINT) {
+        serve_bridge_call(server_.bridge, environment_.get(), args, request.get(), settings_.label);
+    } else if (for_own_page(args, uri)) {
+        serve_local_file(server_.assets, environment_.get(), args, uri);
+    } else {
+        refuse_other_page(environment_.get(), args);
+    }
+    return S_OK;
+}
+
+// The engine applies no frame rule to the shell's own answers. A request
+// made while the web view shows a page of another origin comes from that
+// page, a frame of it included: the shell's own pages, whose calls skip the
+// permission table, are not served to it. A top-level navigation is the
+// web view's own, whichever page started it: its document is served once.
+bool WebView::for_own_page(ICoreWebView2WebResourceRequestedEventArgs* args,
+                           const std::string& uri) {
+    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL;
+    args->get_ResourceContext(&context);
+    if (context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT && uri == navigation_) {
+        navigation_.clear();
+        return true;
+    }
+    LPWSTR shown = nullptr;
+    view_->get_Source(&shown);
+    return on_served_origin(take_text(shown));
+}
+
+}  // namespace velmorant::shell::webview2
