@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine.hpp"
+#include "navigation.hpp"
 #include "new_window_request.hpp"
+#include "platform/windows/utf8.hpp"
 #include "resource_request.hpp"
 #include "window_facts.hpp"
 
@@ -73,6 +75,10 @@ json::Value answer_command(const json::Value& command) {
     if (name == "new_window") {
         std::string uri = text(command, "uri");
         return on_window_thread([uri](Answer answer) { answer(raise_new_window_request(uri)); });
+    }
+    if (name == "navigate") {
+        std::wstring uri = platform::windows::to_wide(text(command, "uri"));
+        return on_window_thread([uri](Answer answer) { answer(start_navigation(uri)); });
     }
     if (name == "window") {
         return on_window([](HWND window) { return window_facts(window); });

@@ -39,6 +39,12 @@ class Controller : public ComObject<ICoreWebView2Controller4> {
         return webview_.CopyTo(webview);
     }
 
+    HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) override {
+        STAND_IN_WINDOW_THREAD_ONLY();
+        Engine::instance().append("focus_moves", json::Value(static_cast<int>(reason)));
+        return S_OK;
+    }
+
     HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL allow) override {
         STAND_IN_WINDOW_THREAD_ONLY();
         Engine::instance().set("external_drop", allow != FALSE);
@@ -54,7 +60,6 @@ class Controller : public ComObject<ICoreWebView2Controller4> {
                              EventRegistrationToken*)
     STAND_IN_NOT_IMPLEMENTED(remove_ZoomFactorChanged, EventRegistrationToken)
     STAND_IN_NOT_IMPLEMENTED(SetBoundsAndZoomFactor, RECT, double)
-    STAND_IN_NOT_IMPLEMENTED(MoveFocus, COREWEBVIEW2_MOVE_FOCUS_REASON)
     STAND_IN_NOT_IMPLEMENTED(add_MoveFocusRequested, ICoreWebView2MoveFocusRequestedEventHandler*,
                              EventRegistrationToken*)
     STAND_IN_NOT_IMPLEMENTED(remove_MoveFocusRequested, EventRegistrationToken)

@@ -44,6 +44,11 @@ class Engine {
     ComPtr<ICoreWebView2> webview;
     ComPtr<ICoreWebView2WebResourceRequestedEventHandler> resource_handler;
     ComPtr<ICoreWebView2NewWindowRequestedEventHandler> new_window_handler;
+    ComPtr<ICoreWebView2NavigationStartingEventHandler> navigation_handler;
+    // The address of the top-level document shown, and of the navigation
+    // whose document request is still to come.
+    std::wstring source = L"about:blank";
+    std::wstring pending_navigation;
     std::vector<std::pair<std::wstring, COREWEBVIEW2_WEB_RESOURCE_CONTEXT>> filters;
 
   private:

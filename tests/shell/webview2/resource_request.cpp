@@ -11,6 +11,7 @@
 
 #include "engine.hpp"
 #include "hex_bytes.hpp"
+#include "navigation.hpp"
 #include "page_request.hpp"
 #include "platform/windows/utf8.hpp"
 #include "resource_response.hpp"
@@ -109,9 +110,11 @@ class Deferral : public ComObject<ICoreWebView2Deferral> {
 
 class RequestArgs : public ComObject<ICoreWebView2WebResourceRequestedEventArgs> {
   public:
-    RequestArgs(ComPtr<ICoreWebView2WebResourceRequest> request, std::shared_ptr<Exchange> exchange)
+    RequestArgs(ComPtr<ICoreWebView2WebResourceRequest> request,
+                COREWEBVIEW2_WEB_RESOURCE_CONTEXT context, std::shared_ptr<Exchange> exchange)
         : ComObject({&IID_ICoreWebView2WebResourceRequestedEventArgs}),
           request_(std::move(request)),
+          context_(context),
           exchange_(std::move(exchange)) {}
 
     HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** request) override {
@@ -136,11 +139,21 @@ class RequestArgs : public ComObject<ICoreWebView2WebResourceRequestedEventArgs>
         return S_OK;
     }
 
+    HRESULT STDMETHODCALLTYPE
+    get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* context) override {
+        STAND_IN_WINDOW_THREAD_ONLY();
+        if (!context) {
+            return E_POINTER;
+        }
+        *context = context_;
+        return S_OK;
+    }
+
     STAND_IN_NOT_IMPLEMENTED(get_Response, ICoreWebView2WebResourceResponse**)
-    STAND_IN_NOT_IMPLEMENTED(get_ResourceContext, COREWEBVIEW2_WEB_RESOURCE_CONTEXT*)
 
   private:
     ComPtr<ICoreWebView2WebResourceRequest> request_;
+    COREWEBVIEW2_WEB_RESOURCE_CONTEXT context_;
     std::shared_ptr<Exchange> exchange_;
 };
 
@@ -178,6 +191,14 @@ COREWEBVIEW2_WEB_RESOURCE_CONTEXT context_of(const json::Value& request) {
                : COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT;
 }
 
+// The document's request of the navigation under way commits it: from then
+// on the web view shows its address.
+void commit_if_document(const std::wstring& uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT context) {
+    if (context == COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT) {
+        commit_navigation(uri);
+    }
+}
+
 }  // namespace
 
 void raise_resource_request(const json::Value& request, std::function<void(json::Value)> answer) {
@@ -188,14 +209,17 @@ void raise_resource_request(const json::Value& request, std::function<void(json:
         return;
     }
     const std::wstring uri = to_wide(request.find("uri")->as_string());
-    if (!engine.resource_handler || !filtered(uri, context_of(request))) {
+    const COREWEBVIEW2_WEB_RESOURCE_CONTEXT context = context_of(request);
+    if (!engine.resource_handler || !filtered(uri, context)) {
         answer(json::Object{{"raised", false}});
+        commit_if_document(uri, context);
         return;
     }
     auto exchange = std::make_shared<Exchange>();
     exchange->answer = std::move(answer);
-    auto args = make_object<RequestArgs>(*page_request, exchange);
+    auto args = make_object<RequestArgs>(*page_request, context, exchange);
     HRESULT handled = engine.resource_handler->Invoke(engine.webview.Get(), args.Get());
+    commit_if_document(uri, context);
     if (!exchange->deferred) {
         finish(*exchange, {{"deferred", false},
                            {"handler_result", json::Value(static_cast<std::int64_t>(handled))}});

@@ -36,13 +36,14 @@ Z85 = r"[0-9a-zA-Z.\-:+=^!/*?&<>()\[\]{}@%$#]{20}"
 
 @contextmanager
 def program_on_stand_in(args):
-    """The program with the stand-in engine on a fresh X server, once it has
-    navigated to its first page."""
+    """The program with the stand-in engine on a fresh X server, once the
+    engine has started the navigation to its first page."""
     with XServer() as x, WineSession(args.wine, args.prefix, x.display) as session, \
             EngineChannel() as channel, \
             WineProgram(session, args.program, channel.environment()) as program:
         channel.accept(program)
-        wait_until("the first navigation", lambda: channel.ask("record").get("navigations"))
+        wait_until("the first navigation",
+                   lambda: channel.ask("record").get("navigations_started"))
         yield x, channel, program
 
 
@@ -84,6 +85,7 @@ def test_engine(args, checks):
             ("resource_handlers", [True]),
             ("new_window_handlers", [True]),
             ("navigations", [START_PAGE]),
+            ("navigation_handlers", [True]),
             ("wrong_thread", None),
         ]:
             checks.equal(what, record.get(what), expected)
@@ -110,22 +112,41 @@ def fetch(channel, path, context):
                        context=context)
 
 
+def check_served(checks, answer, what, content_type, expected):
+    checks.equal(f"{what}: answered at once", answer.get("deferred"), False)
+    checks.equal(f"{what}: status", answer.get("status"), 200)
+    checks.equal(f"{what}: headers", answer.get("headers"), [["Content-Type", content_type]])
+    checks.true(f"{what}: the packed bytes", body_of(answer) == expected)
+
+
 def test_serving(args, checks):
     """The local origin's requests are answered from the packaged files with
-    the status and Content-Type that the Linux road gives, no more."""
+    the status and Content-Type that the Linux road gives, no more; once the
+    web view shows a page of another origin, that page gets none of them,
+    but a top-level navigation back to the start page does."""
     files = packed_files(args.assets)
     with program_on_stand_in(args) as (_, channel, program):
         for path, context, key, content_type in [
             ("/index.html", CONTEXT_DOCUMENT, "/index.html", "text/html"),
             ("/icon.png", CONTEXT_IMAGE, "/icon.png", "image/png"),
-            ("/", CONTEXT_DOCUMENT, "/index.html", "text/html"),
-            ("/caisse/ticket", CONTEXT_DOCUMENT, "/index.html", "text/html"),
+            ("/", CONTEXT_FETCH, "/index.html", "text/html"),
+            ("/caisse/ticket", CONTEXT_FETCH, "/index.html", "text/html"),
         ]:
+            check_served(checks, fetch(channel, path, context), path, content_type, files[key])
+        hosted = f"https://{args.app_host}/app"
+        checks.equal("the page opens the application",
+                     channel.ask("navigate", uri=hosted)["raised"], True)
+        checks.equal("its document is the engine's to fetch",
+                     channel.ask("request", method="GET", uri=hosted, context=CONTEXT_DOCUMENT),
+                     {"raised": False})
+        for path, context in [("/index.html", CONTEXT_FETCH), ("/icon.png", CONTEXT_IMAGE),
+                              ("/index.html", CONTEXT_DOCUMENT)]:
             answer = fetch(channel, path, context)
-            checks.equal(f"{path}: answered at once", answer.get("deferred"), False)
-            checks.equal(f"{path}: status", answer.get("status"), 200)
-            checks.equal(f"{path}: headers", answer.get("headers"), [["Content-Type", content_type]])
-            checks.true(f"{path}: the packed bytes of {key}", body_of(answer) == files[key])
+            checks.equal(f"{path} ({context}) for the application's page",
+                         (answer.get("status"), body_of(answer) in files.values()), (403, False))
+        channel.ask("navigate", uri=START_PAGE)
+        check_served(checks, fetch(channel, "/index.html", CONTEXT_DOCUMENT),
+                     "a navigation back to the start page", "text/html", files["/index.html"])
         close_and_wait(checks, channel, program)
 
 
@@ -155,6 +176,10 @@ def test_bridge(args, checks):
         for what, origin, name, body, expected in [
             ("app_version", LOCAL_ORIGIN, "app_version", b"{}",
              (200, json_type, LOCAL_ORIGIN, '"0.3.0"')),
+            ("raw bytes for a JSON argument", LOCAL_ORIGIN, "set_offline_ready", bytes([1, 2]),
+             (400, text_type, LOCAL_ORIGIN, REFUSED_READY.format(
+                 "command set_offline_ready expected a value for key ready"
+                 " but the IPC call used a bytes payload"))),
             ("refused argument", LOCAL_ORIGIN, "set_offline_ready", b'{"ready":"true"}',
              (400, text_type, LOCAL_ORIGIN, REFUSED_READY.format(
                  'invalid type: string "true", expected a boolean'))),
@@ -169,7 +194,9 @@ def test_bridge(args, checks):
             ("application host over http", f"http://{args.app_host}", "print_raw_tcp", b"{}",
              (400, text_type, f"http://{args.app_host}", ACL.format("print_raw_tcp"))),
         ]:
-            checks.equal(what, outcome(call(channel, key, origin, name, body)), expected)
+            content_type = json_type if body.startswith(b"{") else BYTES_TYPE
+            checks.equal(what, outcome(call(channel, key, origin, name, body, content_type)),
+                         expected)
         dropped = call(channel, WRONG_KEY, LOCAL_ORIGIN, "app_version")
         checks.equal("wrong key: dropped", (dropped.get("status"), body_of(dropped)), (403, b""))
         receipt = bytes([0x1B, 0x40]) + "Caisse 1 — é\n".encode() + bytes([0x1D, 0x56, 0x00])

@@ -7,6 +7,7 @@
 #include "co_task_text.hpp"
 #include "engine.hpp"
 #include "engine_objects.hpp"
+#include "navigation.hpp"
 
 namespace velmorant::testing::stand_in {
 
@@ -75,14 +76,30 @@ class WebView : public ComObject<ICoreWebView2> {
 
     HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override {
         STAND_IN_WINDOW_THREAD_ONLY();
-        Engine::instance().append("navigations", shell_text(uri));
+        if (!uri) {
+            return E_INVALIDARG;
+        }
+        Engine& engine = Engine::instance();
+        engine.append("navigations", shell_text(uri));
+        // The engine starts the navigation after the call has returned.
+        engine.post([address = std::wstring(uri)] { start_navigation(address); });
         return S_OK;
     }
 
-    STAND_IN_NOT_IMPLEMENTED(get_Source, LPWSTR*)
+    HRESULT STDMETHODCALLTYPE
+    add_NavigationStarting(ICoreWebView2NavigationStartingEventHandler* handler,
+                           EventRegistrationToken* token) override {
+        STAND_IN_WINDOW_THREAD_ONLY();
+        return keep_handler(handler, token, Engine::instance().navigation_handler,
+                            "navigation_handlers");
+    }
+
+    HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* uri) override {
+        STAND_IN_WINDOW_THREAD_ONLY();
+        return give_text(Engine::instance().source, uri);
+    }
+
     STAND_IN_NOT_IMPLEMENTED(NavigateToString, LPCWSTR)
-    STAND_IN_NOT_IMPLEMENTED(add_NavigationStarting, ICoreWebView2NavigationStartingEventHandler*,
-                             EventRegistrationToken*)
     STAND_IN_NOT_IMPLEMENTED(remove_NavigationStarting, EventRegistrationToken)
     STAND_IN_NOT_IMPLEMENTED(add_ContentLoading, ICoreWebView2ContentLoadingEventHandler*,
                              EventRegistrationToken*)
