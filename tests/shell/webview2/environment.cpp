@@ -4,6 +4,7 @@
 
 #include "engine.hpp"
 #include "engine_objects.hpp"
+#include "injected_failure.hpp"
 #include "resource_response.hpp"
 
 namespace velmorant::testing::stand_in {
@@ -23,8 +24,12 @@ class Environment : public ComObject<ICoreWebView2Environment> {
         Engine& engine = Engine::instance();
         engine.set("parent_is_window", IsWindow(parent) != FALSE);
         engine.parent = parent;
-        ComPtr<ICoreWebView2Controller> controller = make_controller();
         ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> kept(handler);
+        if (HRESULT failure = injected_failure(L"controller"); FAILED(failure)) {
+            engine.post([kept, failure] { kept->Invoke(failure, nullptr); });
+            return S_OK;
+        }
+        ComPtr<ICoreWebView2Controller> controller = make_controller();
         engine.post([kept, controller] { kept->Invoke(S_OK, controller.Get()); });
         return S_OK;
     }

@@ -9,6 +9,7 @@
 #include "control_channel.hpp"
 #include "engine.hpp"
 #include "engine_objects.hpp"
+#include "injected_failure.hpp"
 
 namespace velmorant::testing::stand_in {
 
@@ -72,8 +73,12 @@ STDAPI CreateCoreWebView2EnvironmentWithOptions(
     if (!handler) {
         return E_POINTER;
     }
-    engine.environment = make_environment();
     ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> kept(handler);
+    if (HRESULT failure = injected_failure(L"environment"); FAILED(failure)) {
+        engine.post([kept, failure] { kept->Invoke(failure, nullptr); });
+        return S_OK;
+    }
+    engine.environment = make_environment();
     engine.post([kept] { kept->Invoke(S_OK, Engine::instance().environment.Get()); });
     return S_OK;
 }

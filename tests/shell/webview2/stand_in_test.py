@@ -26,6 +26,8 @@ BROWSER_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtec
                      " --autoplay-policy=no-user-gesture-required")
 CONTEXT_ALL, CONTEXT_DOCUMENT, CONTEXT_IMAGE, CONTEXT_FETCH = 0, 1, 3, 8
 BYTES_TYPE = "application/octet-stream"
+# Names the start-up step that the stand-in fails; only the stand-in reads it.
+FAIL_VARIABLE = "VELMORANT_STAND_IN_FAIL"
 # A start failure ends the process through the fast-fail path; Wine's exit
 # status is the low byte of the Windows one.
 FAST_FAIL_STATUS = 0xC0000409 & 0xFF
@@ -258,22 +260,36 @@ def test_window(args, checks):
         close_and_wait(checks, channel, program)
 
 
+def check_fatal_stop(checks, what, program):
+    status = program.exit_code(EXIT_SECONDS * 3)
+    errors = program.error_output()
+    checks.equal(f"{what}: exit status (standard error {errors!r})", status, FAST_FAIL_STATUS)
+    found = re.search(r"erreur au lancement de Velmorant: (.+)", errors)
+    checks.true(f"{what}: the start-up message and the system's text in {errors!r}",
+                found and found.group(1).strip())
+    print(f"{what}, standard error:", errors)
+
+
+def test_engine_failures(args, checks):
+    """A failure that the engine reports to a completion handler, of the
+    environment or of the controller, stops the start-up."""
+    for step in ("environment", "controller"):
+        with XServer() as x, WineSession(args.wine, args.prefix, x.display) as session, \
+                WineProgram(session, args.program, {FAIL_VARIABLE: step}) as program:
+            check_fatal_stop(checks, f"{step} failed", program)
+
+
 def test_no_runtime(args, checks):
     """Microsoft's loader with no WebView2 runtime: the start-up failure is a
     fatal stop, its message on the standard error stream."""
     with XServer() as x, WineSession(args.wine, args.prefix, x.display) as session, \
             WineProgram(session, args.real_program) as program:
-        status = program.exit_code(EXIT_SECONDS * 3)
-        errors = program.error_output()
-        checks.equal(f"exit status (standard error {errors!r})", status, FAST_FAIL_STATUS)
-        found = re.search(r"erreur au lancement de Velmorant: (.+)", errors)
-        checks.true(f"the start-up message and the system's text in {errors!r}",
-                    found and found.group(1).strip())
-        print("standard error:", errors)
+        check_fatal_stop(checks, "no runtime", program)
 
 
 TESTS = {"engine": test_engine, "serving": test_serving, "bridge": test_bridge,
-         "window": test_window, "no_runtime": test_no_runtime}
+         "window": test_window, "engine_failures": test_engine_failures,
+         "no_runtime": test_no_runtime}
 
 
 def main():
