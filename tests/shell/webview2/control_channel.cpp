@@ -54,6 +54,19 @@ std::string answer_line(const std::string& line) {
     return json::write(answer_command(*command));
 }
 
+// Answers the lines that `pending` holds whole; false once an answer
+// cannot be sent.
+bool answer_lines(SOCKET channel, std::string& pending) {
+    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 1);
+        if (!send_line(channel, answer_line(line))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Serves until the test closes the connection or the process ends.
 void serve(unsigned short port) {
     SOCKET channel = connect_to_test(port);
@@ -65,12 +78,8 @@ void serve(unsigned short port) {
     int n = 0;
     while ((n = recv(channel, chunk, sizeof chunk, 0)) > 0) {
         pending.append(chunk, static_cast<std::size_t>(n));
-        for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!send_line(channel, answer_line(line))) {
-                break;
-            }
+        if (!answer_lines(channel, pending)) {
+            break;
         }
     }
     closesocket(channel);

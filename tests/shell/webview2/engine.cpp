@@ -21,6 +21,8 @@ json::Value* member(json::Object& object, const std::string& key) {
 }  // namespace
 
 Engine& Engine::instance() {
+    // Never destroyed: the shell may hold the engine's objects until the
+    // process ends.
     static Engine* engine = new Engine();
     return *engine;
 }
