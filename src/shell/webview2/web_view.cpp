@@ -15,7 +15,12 @@ namespace velmorant::shell::webview2 {
 WebView::WebView(HWND window, const WindowSettings& settings, const LocalServer& server)
     : window_(window), settings_(settings), server_(server) {}
 
+// A window closed while the engine was starting gets no web view, and its
+// late web view is let go: closing ends the run, it never fails it.
 void WebView::create(ComRef<ICoreWebView2Environment> environment) {
+    if (!IsWindow(window_)) {
+        return;
+    }
     environment_ = std::move(environment);
     auto handler = make_callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
         IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
@@ -37,6 +42,9 @@ void WebView::fit() {
 }
 
 HRESULT WebView::on_created(HRESULT result, ICoreWebView2Controller* controller) {
+    if (!IsWindow(window_)) {
+        return S_OK;
+    }
     if (FAILED(result) || controller == nullptr) {
         stop_startup(FAILED(result) ? result : E_FAIL);
     }
@@ -63,16 +71,10 @@ void WebView::configure() {
             drops->put_AllowExternalDrop(FALSE);
         }
     }
-    ComRef<ICoreWebView2Settings> settings;
-    if (SUCCEEDED(view_->get_Settings(settings.put())) && settings) {
-        settings->put_IsScriptEnabled(settings_.javascript_disabled ? FALSE : TRUE);
-        settings->put_IsZoomControlEnabled(settings_.zoom_hotkeys_enabled ? TRUE : FALSE);
-        if (auto autofill = settings.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4)) {
-            autofill->put_IsGeneralAutofillEnabled(settings_.general_autofill ? TRUE : FALSE);
-        }
-    }
+    apply_settings();
     view_->AddScriptToExecuteOnDocumentCreated(server_.script.c_str(), nullptr);
     serve_local_origin();
+    // The till has one window: a page that asks for another gets none.
     EventRegistrationToken token{};
     view_->add_NewWindowRequested(
         make_callback<ICoreWebView2NewWindowRequestedEventHandler>(
@@ -84,6 +86,18 @@ void WebView::configure() {
         &token);
     const std::string start = shell::start_address(LOCAL_ORIGIN, settings_.url);
     view_->Navigate(platform::windows::to_wide(start).c_str());
+}
+
+void WebView::apply_settings() {
+    ComRef<ICoreWebView2Settings> settings;
+    if (FAILED(view_->get_Settings(settings.put())) || !settings) {
+        return;
+    }
+    settings->put_IsScriptEnabled(settings_.javascript_disabled ? FALSE : TRUE);
+    settings->put_IsZoomControlEnabled(settings_.zoom_hotkeys_enabled ? TRUE : FALSE);
+    if (auto autofill = settings.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4)) {
+        autofill->put_IsGeneralAutofillEnabled(settings_.general_autofill ? TRUE : FALSE);
+    }
 }
 
 void WebView::serve_local_origin() {

@@ -37,6 +37,7 @@ class WebView {
   private:
     HRESULT on_created(HRESULT result, ICoreWebView2Controller* controller);
     void configure();
+    void apply_settings();
     void serve_local_origin();
     HRESULT on_request(ICoreWebView2WebResourceRequestedEventArgs* args);
     bool for_own_page(ICoreWebView2WebResourceRequestedEventArgs* args, const std::string& uri);

@@ -50,6 +50,7 @@ class Win32Application : public shell::Application {
         open_windows();
         emit(Kind::Ready);
         if (open_ == 0) {
+            emit(Kind::Exit);
             return 0;
         }
         create_environment(create_, setup_.identifier,
