@@ -24,6 +24,10 @@ for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
 done
 
+# npm fetches the brotli decoder's sources for the Windows build. Debian
+# packages it apart from Node.js; other Node.js packages bring their own.
+command -v npm >/dev/null || missing+=(npm)
+
 if ((${#missing[@]})); then
   SUDO=""
   [[ $(id -u) -eq 0 ]] || SUDO="sudo"

@@ -25,12 +25,12 @@ std::string hresult_text(HRESULT result) {
     return platform::system_error_text(static_cast<int>(result));
 }
 
-void stop_startup(const std::string& cause) {
-    VELMORANT_FATAL(std::string(STARTUP_FAILURE) + ": " + cause);
+void stop_startup(const std::string& cause, SourcePosition where) {
+    platform::fatal_stop(std::string(STARTUP_FAILURE) + ": " + cause, where);
 }
 
-void stop_startup(HRESULT result) {
-    stop_startup(hresult_text(result));
+void stop_startup(HRESULT result, SourcePosition where) {
+    stop_startup(hresult_text(result), where);
 }
 
 }  // namespace velmorant::shell::webview2

@@ -83,7 +83,8 @@ def test_engine(args, checks):
             ("script_enabled", True),
             ("zoom_control_enabled", False),
             ("general_autofill_enabled", True),
-            ("filters", [[LOCAL_ORIGIN + "/*", CONTEXT_ALL]]),
+            ("filters", [[f"{scheme}://velmorant.localhost{rest}", CONTEXT_ALL]
+                         for scheme in ("http", "https") for rest in ("/*", ":*")]),
             ("resource_handlers", [True]),
             ("new_window_handlers", [True]),
             ("navigations", [START_PAGE]),
@@ -135,6 +136,12 @@ def test_serving(args, checks):
             ("/caisse/ticket", CONTEXT_FETCH, "/index.html", "text/html"),
         ]:
             check_served(checks, fetch(channel, path, context), path, content_type, files[key])
+        # The gate counts the host as the shell's under either scheme and on
+        # any port: no such page may come from the network.
+        for uri in ("http://velmorant.localhost:8080/", "https://velmorant.localhost/index.html"):
+            answer = channel.ask("request", method="GET", uri=uri, headers=[],
+                                 context=CONTEXT_DOCUMENT)
+            checks.true(f"{uri} answered by the shell, never fetched: {answer}", "status" in answer)
         hosted = f"https://{args.app_host}/app"
         checks.equal("the page opens the application",
                      channel.ask("navigate", uri=hosted)["raised"], True)
