@@ -33,8 +33,9 @@ struct BridgeResponse {
 inline constexpr int DROPPED_STATUS = 403;
 
 // The HTTP form of an answer: 200 with the JSON value, or 400 with the
-// failure text, each invalid UTF-8 sequence in it as U+FFFD. The calling origin is named in Access-Control-Allow-Origin
-// so that its page may read the answer; no origin, no such header.
+// failure text, each invalid UTF-8 sequence in it as U+FFFD. The calling
+// origin is named in Access-Control-Allow-Origin so that its page may read
+// the answer; no origin, no such header.
 BridgeResponse encode_answer(const Answer& answer, std::string_view origin);
 
 // The answer that finishes a dropped call at once: the dropped status and an

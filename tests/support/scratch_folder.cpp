@@ -27,8 +27,7 @@ void make_writable(const fs::path& folder) {
     for (fs::recursive_directory_iterator entry(folder, ignored), end; entry != end;
          entry.increment(ignored)) {
         if (!entry->is_symlink(ignored)) {
-            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add,
-                            ignored);
+            fs::permissions(entry->path(), fs::perms::owner_write, fs::perm_options::add, ignored);
         }
     }
 }
