@@ -2,7 +2,9 @@
 # Installs what is missing, builds the benchmarks in build/release and runs
 # them, each against its baseline in the same run: the shell against a bare
 # GTK + WebKitGTK program, both under Xvfb (bench/bench.py); raw TCP printing
-# against a minimal sender and socat (bench/print_tcp_bench.cpp); the decoding
+# against a minimal sender and socat (bench/print_tcp_bench.cpp); the false
+# failures of raw TCP printing against printers that reset once they have
+# read a whole job (bench/reset_printer_bench.cpp); the decoding
 # of a receipt against a plain hand-written loop (bench/decode_bench.cpp); a
 # receipt's road from the page to a printer stand-in against the bare program
 # (bench/print_road.py); one update check against curl fetching the same

@@ -322,14 +322,16 @@ class Checks:
         return 1 if self.failures else 0
 
 
-def run_named_test(tests, options, required=()):
+def run_named_test(tests, options, required=(), port=True):
     """Runs the test named on the command line with the given --options
-    (those in `required` must be given) and --port; returns the exit status."""
+    (those in `required` must be given) and, with `port`, --port; returns the
+    exit status."""
     parser = argparse.ArgumentParser()
     parser.add_argument("test", choices=tests)
     for option in options:
         parser.add_argument(option, required=option in required)
-    parser.add_argument("--port", type=int, required=True)
+    if port:
+        parser.add_argument("--port", type=int, required=True)
     args = parser.parse_args()
     checks = Checks()
     try:

@@ -4,7 +4,6 @@ loader with no runtime installed. Usage:
 stand_in_test.py <test> --wine W --prefix P --program EXE --real-program EXE
                  --assets PACKED.cpp --app-host HOST --screenshots DIR"""
 
-import argparse
 import re
 import sys
 from contextlib import contextmanager
@@ -13,7 +12,8 @@ from urllib.parse import quote
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "e2e"))
 from engine_channel import EngineChannel  # noqa: E402
-from harness import SCREEN_HEIGHT, SCREEN_WIDTH, Checks, XServer, wait_until  # noqa: E402
+from harness import (SCREEN_HEIGHT, SCREEN_WIDTH, XServer, run_named_test,  # noqa: E402
+                     wait_until)
 from packed_assets import packed_files  # noqa: E402
 from raw_sink import RawSink  # noqa: E402
 from shell_e2e import ACL, DROPPED_LINE, NOT_AVAILABLE, REFUSED_READY, WRONG_KEY  # noqa: E402
@@ -300,19 +300,9 @@ TESTS = {"engine": test_engine, "serving": test_serving, "bridge": test_bridge,
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("test", choices=TESTS)
-    for option in ("--wine", "--prefix", "--program", "--real-program", "--assets",
-                   "--app-host", "--screenshots"):
-        parser.add_argument(option, required=True)
-    args = parser.parse_args()
-    checks = Checks()
-    try:
-        TESTS[args.test](args, checks)
-    except Exception:
-        checks.finish()
-        raise
-    return checks.finish()
+    options = ("--wine", "--prefix", "--program", "--real-program", "--assets", "--app-host",
+               "--screenshots")
+    return run_named_test(TESTS, options, required=options, port=False)
 
 
 if __name__ == "__main__":
