@@ -99,6 +99,18 @@ Result<void, ConnectFailure> await_connection(calls::Socket socket, calls::Deadl
     return {};
 }
 
+// The answer for `verdict`; a failure carries the text of `code`.
+Result<void> answer(CloseWatch::Verdict verdict, int code) {
+    switch (verdict) {
+        case CloseWatch::Verdict::Delivered:
+            return {};
+        case CloseWatch::Verdict::TimedOut:
+            return fail(system_error_text(calls::timed_out()));
+        default:
+            return fail(system_error_text(code));
+    }
+}
+
 }  // namespace
 
 Result<std::vector<IpAddress>> resolve_host(const std::string& host) {
@@ -181,18 +193,6 @@ Result<std::size_t> TcpConnection::send(std::span<const std::uint8_t> bytes) {
         if (!*ready) {
             return fail(system_error_text(calls::timed_out()));
         }
-    }
-}
-
-// The answer for `verdict`; a failure carries the text of `code`.
-Result<void> TcpConnection::answer(CloseWatch::Verdict verdict, int code) const {
-    switch (verdict) {
-        case CloseWatch::Verdict::Delivered:
-            return {};
-        case CloseWatch::Verdict::TimedOut:
-            return fail(system_error_text(calls::timed_out()));
-        default:
-            return fail(system_error_text(code));
     }
 }
 

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "base/result.hpp"
-#include "platform/close_watch.hpp"
 
 namespace velmorant::platform {
+
+class CloseWatch;
 
 // An IPv4 address (its four bytes first, the rest zero) or an IPv6 address,
 // in network order.
@@ -87,7 +88,6 @@ class TcpConnection {
 
     explicit TcpConnection(Handle handle) : handle_(handle) {}
 
-    Result<void> answer(CloseWatch::Verdict verdict, int code) const;
     Result<void> cut_off(CloseWatch& watch, int code, bool ended) const;
 
     Handle handle_;

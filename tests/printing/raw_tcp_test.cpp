@@ -11,7 +11,6 @@
 #include <future>
 #include <memory>
 #include <thread>
-#include <type_traits>
 #include <variant>
 
 #include "platform/socket_calls.hpp"
@@ -232,7 +231,8 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
     using Behaviour = LoopbackSink::Behaviour;
     using Reset = LoopbackSink::Reset;
     using std::chrono::seconds;
-    enum class Outcome { Delivered, Answered, TimedOut, Failed };
+    // Answered: succeeded, the sink's share unchecked; Either: any answer.
+    enum class Outcome { Delivered, Answered, Either, TimedOut, Failed };
     struct Case {
         const char* printer;
         std::variant<Behaviour, Reset> kind;
@@ -250,7 +250,8 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
         // an orderly end.
         {"resets once it has read everything", Behaviour::ResetAfterEnd, 64 << 10,
          Outcome::Delivered},
-        // Such a printer acknowledges the last bytes only inside its reset.
+        // Such a printer acknowledges the last bytes only inside its reset;
+        // whether it did so in time varies from try to try.
         {"resets once it has read 40,000 bytes", Reset{40'000}, 40'000, Outcome::Delivered,
          seconds(0), seconds(2), 5},
         {"resets once it has read 60,000 bytes", Reset{60'000}, 60'000, Outcome::Delivered,
@@ -260,7 +261,7 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
         // The job fits the sender's buffers, so sending has ended when the
         // reset comes, with bytes still unsent. Wine hides that reset.
         {"resets once it has read half the job, slowly", Reset{512 << 10, 4096}, 1 << 20,
-         told ? Outcome::Failed : Outcome::Answered},
+         told ? Outcome::Failed : Outcome::Either},
         // The send time-out is 8 s over the whole stall, not per partial send.
         {"never reads a large job", Behaviour::StopReading, 8 << 20, Outcome::TimedOut, seconds(7),
          seconds(12)},
@@ -276,13 +277,7 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
         for (int i = 0; i < c.tries; ++i) {
             SCOPED_TRACE(std::string(c.printer) + ", try " + std::to_string(i + 1));
             auto sink = std::visit(
-                [](auto kind) {
-                    if constexpr (std::is_same_v<decltype(kind), Behaviour>) {
-                        return std::make_unique<LoopbackSink>("127.0.0.1", 0, kind);
-                    } else {
-                        return std::make_unique<LoopbackSink>("127.0.0.1", kind);
-                    }
-                },
+                [](auto kind) { return std::make_unique<LoopbackSink>("127.0.0.1", kind); },
                 c.kind);
             auto started = std::chrono::steady_clock::now();
             auto sent = send_in_time("127.0.0.1", sink->port(), data, platform::resolve_host);
@@ -299,6 +294,9 @@ TEST(SendRawTcp, AnswerFollowsWhatThePrinterReceived) {
                     break;
                 }
                 case Outcome::Answered:
+                    EXPECT_TRUE(sent) << sent.error();
+                    break;
+                case Outcome::Either:
                     break;
                 case Outcome::TimedOut:
                     EXPECT_EQ(sent, fail(send_failed + platform::system_error_text(TIMED_OUT)));

@@ -22,7 +22,7 @@ class LoopbackSink {
         StatusFirst,      // sends a status answer at once, then reads to the end
         KeepOpen,         // reads to the end, but keeps its side open until stopped
         ResetAfterEnd,    // reads to the end, then resets the connection
-        ResetAfterCount,  // reads a given count of bytes, then resets the connection
+        ResetAfterCount,  // set by the Reset constructor, which gives the count
     };
 
     // A printer with a small embedded stack: it reads `after` bytes, without
@@ -37,6 +37,8 @@ class LoopbackSink {
     // for 0; `listening()` says whether that worked.
     explicit LoopbackSink(const std::string& address, std::uint16_t port = 0,
                           Behaviour behaviour = Behaviour::ReadToEnd);
+    LoopbackSink(const std::string& address, Behaviour behaviour)
+        : LoopbackSink(address, 0, behaviour) {}
     LoopbackSink(const std::string& address, Reset reset);
     ~LoopbackSink();
     LoopbackSink(const LoopbackSink&) = delete;

@@ -148,6 +148,11 @@ TEST_F(InstallUpdate, RequestAndReadFailures) {
         EXPECT_EQ(failure.substr(0, c.failure_start.size()), c.failure_start) << failure;
         EXPECT_TRUE(nothing_written());
     }
+    // A release that no check made may name no address at all.
+    Release unaddressed = release("/file/installer.exe", 11, digest_of(""));
+    unaddressed.url = "https://";
+    EXPECT_EQ(install(unaddressed), "Téléchargement impossible : https://: not a valid address");
+    EXPECT_TRUE(nothing_written());
 }
 
 // The read stops at one byte more than any release may announce; the digest

@@ -7,17 +7,9 @@
 
 #include "base/result.hpp"
 #include "platform/https_transfer.hpp"
+#include "platform/windows/option_setters.hpp"
 
 namespace velmorant::platform::windows {
-
-using SetOptionFunction = BOOL(WINAPI*)(HINTERNET, DWORD, LPVOID, DWORD);
-using SetTimeoutsFunction = BOOL(WINAPI*)(HINTERNET, int, int, int, int);
-
-// The WinHTTP calls that set a handle's options: WinHTTP's own but in tests.
-struct OptionSetters {
-    SetOptionFunction set_option = WinHttpSetOption;
-    SetTimeoutsFunction set_timeouts = WinHttpSetTimeouts;
-};
 
 // Bounds every wait of `request` by what is left before `deadline`, name
 // resolution included (a time-out of 0 would mean none), and connecting by

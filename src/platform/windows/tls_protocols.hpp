@@ -4,7 +4,7 @@
 #include <winhttp.h>
 
 #include "base/result.hpp"
-#include "platform/windows/request_options.hpp"
+#include "platform/windows/option_setters.hpp"
 
 namespace velmorant::platform::windows {
 
