@@ -37,8 +37,7 @@ if ((${#missing[@]})); then
 fi
 
 # The Windows build fetches Microsoft's WebView2 SDK with the .NET SDK's NuGet
-# client, which Debian does not package.
+# client, which Debian does not package; the Linux program needs neither.
 if ! command -v dotnet >/dev/null; then
   echo "setup: dotnet (the .NET SDK) is missing; the Windows build needs its NuGet client to fetch Microsoft.Web.WebView2 (see README)" >&2
-  exit 1
 fi

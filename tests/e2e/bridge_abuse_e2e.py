@@ -57,7 +57,7 @@ def test_dropped(args, checks):
             checks.equal("the invoke of a dropped call", server.wait_for("dropped_invoke"),
                          {"outcome": "pending"})
             checks.equal("page errors", server.report("page_error"), None)
-            checks.true("the program lives", program.process.poll() is None)
+            checks.true("the program lives", program.ended() is None)
 
 
 def test_bodies(args, checks):
@@ -91,7 +91,7 @@ def test_bodies(args, checks):
                 "invalid JSON arguments: expected value at line 1 column "))
         checks.equal("alive", server.wait_for("alive"), {"resolved": "0.3.0"})
         checks.equal("page errors", server.report("page_error"), None)
-        checks.true("the program lives", program.process.poll() is None)
+        checks.true("the program lives", program.ended() is None)
 
 
 def test_hosted_ports(args, checks):

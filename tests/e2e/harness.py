@@ -218,7 +218,6 @@ class Program:
         self.home = Path(home)
         self.lock = threading.Lock()
         self.closing = False
-        self.started_again = False
 
     def __enter__(self):
         self._start()
@@ -249,17 +248,13 @@ class Program:
         return bool(lines) and lines[-1] == DISPLAY_REFUSED
 
     def _start_again_if_display_refused(self):
-        while True:
-            with self.lock:
-                process = self.process
-            process.wait()
-            with self.lock:
-                if (self.closing or self.started_again or not self._display_refused()
-                        or self.xserver.process.poll() is not None):
-                    return
-                self.started_again = True
-                self.stderr.close()
-                self._start()
+        self.process.wait()
+        with self.lock:
+            if (self.closing or not self._display_refused()
+                    or self.xserver.process.poll() is not None):
+                return
+            self.stderr.close()
+            self._start()
 
     def ended(self):
         """The exit status once the program has ended for good, else None."""
