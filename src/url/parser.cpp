@@ -461,10 +461,6 @@ class UrlParser {
     Url url_;
 };
 
-}  // namespace
-
-namespace {
-
 ParsedUrl parse_against(std::string_view input, const Url* base) {
     // A page address that is not UTF-8 is no text the engine would report.
     if (!decode_utf8(input)) {
