@@ -49,7 +49,15 @@ def program_on_stand_in(args):
         yield x, channel, program
 
 
+# What the stand-in records when the shell misuses it: a call off the
+# window's thread, a deferral completed twice, work it could not post.
+STAND_IN_FAULTS = ("wrong_thread", "repeated_completions", "lost_posts")
+
+
 def close_and_wait(checks, channel, program):
+    record = channel.ask("record")
+    for fault in STAND_IN_FAULTS:
+        checks.equal(f"no {fault} in the stand-in's record", record.get(fault), None)
     checks.equal("WM_CLOSE posted", channel.ask("close"), {"posted": True})
     checks.equal("exit status after closing", program.exit_code(EXIT_SECONDS), 0)
 
@@ -89,7 +97,6 @@ def test_engine(args, checks):
             ("new_window_handlers", [True]),
             ("navigations", [START_PAGE]),
             ("navigation_handlers", [True]),
-            ("wrong_thread", None),
         ]:
             checks.equal(what, record.get(what), expected)
         checks.true(f"data folder under the local application data: {record.get('data_folder')}",
