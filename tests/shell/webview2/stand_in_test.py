@@ -110,7 +110,7 @@ def test_engine(args, checks):
                     re.fullmatch(Z85, invoke_key(record) or ""))
         client = channel.ask("window")["client"]
         checks.equal("the web view's bounds", record.get("bounds", [None])[-1], [0, 0, *client])
-        checks.equal("a new window", channel.ask("new_window", uri="https://127.0.0.1:9/x"),
+        checks.equal("a new window", channel.ask("new_window"),
                      {"raised": True, "handler_result": 0, "handled": True})
         print("engine methods the shell called that the stand-in leaves out:",
               channel.ask("record").get("not_implemented", []))
