@@ -25,6 +25,7 @@ ENDPOINT = LOCAL_ORIGIN + "/velmorant-ipc/invoke"
 BROWSER_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection"
                      " --autoplay-policy=no-user-gesture-required")
 CONTEXT_ALL, CONTEXT_DOCUMENT, CONTEXT_IMAGE, CONTEXT_FETCH = 0, 1, 3, 8
+MOVE_FOCUS_PROGRAMMATIC = 0
 BYTES_TYPE = "application/octet-stream"
 # Names the start-up step that the stand-in fails; only the stand-in reads it.
 FAIL_VARIABLE = "VELMORANT_STAND_IN_FAIL"
@@ -97,6 +98,7 @@ def test_engine(args, checks):
             ("new_window_handlers", [True]),
             ("navigations", [START_PAGE]),
             ("navigation_handlers", [True]),
+            ("focus_moves", [MOVE_FOCUS_PROGRAMMATIC]),
         ]:
             checks.equal(what, record.get(what), expected)
         checks.true(f"data folder under the local application data: {record.get('data_folder')}",
