@@ -73,8 +73,7 @@ json::Value answer_command(const json::Value& command) {
             [command](Answer answer) { raise_resource_request(command, std::move(answer)); });
     }
     if (name == "new_window") {
-        std::string uri = text(command, "uri");
-        return on_window_thread([uri](Answer answer) { answer(raise_new_window_request(uri)); });
+        return on_window_thread([](Answer answer) { answer(raise_new_window_request()); });
     }
     if (name == "navigate") {
         std::wstring uri = platform::windows::to_wide(text(command, "uri"));

@@ -9,7 +9,7 @@ namespace velmorant::testing::stand_in {
 //   record                          what the shell set so far
 //   request {method, uri, headers,  the page's answer to one of its requests
 //            body, context}
-//   new_window {uri}                whether the shell handled a new-window request
+//   new_window                      whether the shell handled a new-window request
 //   navigate {uri}                  a top-level navigation that the page starts
 //   window                          the Win32 facts of the shell's window
 //   resize {width, height}          the facts after asking for that inner size

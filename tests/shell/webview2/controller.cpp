@@ -4,17 +4,11 @@
 
 #include "engine.hpp"
 #include "engine_objects.hpp"
+#include "window_facts.hpp"
 
 namespace velmorant::testing::stand_in {
 
 namespace {
-
-json::Value rect_value(const RECT& rect) {
-    return json::Array{json::Value(static_cast<std::int64_t>(rect.left)),
-                       json::Value(static_cast<std::int64_t>(rect.top)),
-                       json::Value(static_cast<std::int64_t>(rect.right)),
-                       json::Value(static_cast<std::int64_t>(rect.bottom))};
-}
 
 class Controller : public ComObject<ICoreWebView2Controller4> {
   public:

@@ -4,10 +4,6 @@
 
 namespace velmorant::testing::stand_in {
 
-std::string bytes_to_hex(const std::vector<std::uint8_t>& bytes) {
-    return hex_lower(bytes);
-}
-
 std::optional<std::vector<std::uint8_t>> hex_to_bytes(std::string_view hex) {
     if (hex.size() % 2 != 0) {
         return std::nullopt;

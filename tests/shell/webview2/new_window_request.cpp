@@ -43,12 +43,11 @@ class NewWindowArgs : public ComObject<ICoreWebView2NewWindowRequestedEventArgs>
 
 }  // namespace
 
-json::Value raise_new_window_request(const std::string& uri) {
+json::Value raise_new_window_request() {
     Engine& engine = Engine::instance();
     if (!engine.new_window_handler) {
         return json::Object{{"raised", false}};
     }
-    engine.append("new_window_uris", uri);
     auto args = make_object<NewWindowArgs>();
     HRESULT result = engine.new_window_handler->Invoke(engine.webview.Get(), args.Get());
     return json::Object{{"raised", true},

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/hex_digit.hpp"
 #include "engine.hpp"
-#include "hex_bytes.hpp"
 #include "navigation.hpp"
 #include "page_request.hpp"
 #include "platform/windows/utf8.hpp"
@@ -73,7 +73,7 @@ json::Object page_answer(ICoreWebView2WebResourceResponse* response) {
     return {{"status", json::Value(parts->status)},
             {"reason", to_utf8(parts->reason)},
             {"headers", header_lines(parts->headers)},
-            {"body", bytes_to_hex(read_all(parts->content.Get()))}};
+            {"body", hex_lower(read_all(parts->content.Get()))}};
 }
 
 // Hands the page its answer, once; a second completion is noted.

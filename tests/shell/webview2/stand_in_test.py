@@ -25,6 +25,7 @@ ENDPOINT = LOCAL_ORIGIN + "/velmorant-ipc/invoke"
 BROWSER_ARGUMENTS = ("--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection"
                      " --autoplay-policy=no-user-gesture-required")
 CONTEXT_ALL, CONTEXT_DOCUMENT, CONTEXT_IMAGE, CONTEXT_FETCH = 0, 1, 3, 8
+MOVE_FOCUS_PROGRAMMATIC = 0
 BYTES_TYPE = "application/octet-stream"
 # Names the start-up step that the stand-in fails; only the stand-in reads it.
 FAIL_VARIABLE = "VELMORANT_STAND_IN_FAIL"
@@ -49,7 +50,15 @@ def program_on_stand_in(args):
         yield x, channel, program
 
 
+# What the stand-in records when the shell misuses it: a call off the
+# window's thread, a deferral completed twice, work it could not post.
+STAND_IN_FAULTS = ("wrong_thread", "repeated_completions", "lost_posts")
+
+
 def close_and_wait(checks, channel, program):
+    record = channel.ask("record")
+    for fault in STAND_IN_FAULTS:
+        checks.equal(f"no {fault} in the stand-in's record", record.get(fault), None)
     checks.equal("WM_CLOSE posted", channel.ask("close"), {"posted": True})
     checks.equal("exit status after closing", program.exit_code(EXIT_SECONDS), 0)
 
@@ -89,7 +98,7 @@ def test_engine(args, checks):
             ("new_window_handlers", [True]),
             ("navigations", [START_PAGE]),
             ("navigation_handlers", [True]),
-            ("wrong_thread", None),
+            ("focus_moves", [MOVE_FOCUS_PROGRAMMATIC]),
         ]:
             checks.equal(what, record.get(what), expected)
         checks.true(f"data folder under the local application data: {record.get('data_folder')}",
@@ -103,7 +112,7 @@ def test_engine(args, checks):
                     re.fullmatch(Z85, invoke_key(record) or ""))
         client = channel.ask("window")["client"]
         checks.equal("the web view's bounds", record.get("bounds", [None])[-1], [0, 0, *client])
-        checks.equal("a new window", channel.ask("new_window", uri="https://127.0.0.1:9/x"),
+        checks.equal("a new window", channel.ask("new_window"),
                      {"raised": True, "handler_result": 0, "handled": True})
         print("engine methods the shell called that the stand-in leaves out:",
               channel.ask("record").get("not_implemented", []))

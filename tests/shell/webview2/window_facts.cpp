@@ -12,11 +12,6 @@ json::Value number(long value) {
     return json::Value(static_cast<std::int64_t>(value));
 }
 
-json::Value rect_value(const RECT& rect) {
-    return json::Array{number(rect.left), number(rect.top), number(rect.right),
-                       number(rect.bottom)};
-}
-
 json::Value size_value(long width, long height) {
     return json::Array{number(width), number(height)};
 }
@@ -40,6 +35,11 @@ bool has_icon(HWND window, WPARAM kind) {
 }
 
 }  // namespace
+
+json::Value rect_value(const RECT& rect) {
+    return json::Array{number(rect.left), number(rect.top), number(rect.right),
+                       number(rect.bottom)};
+}
 
 json::Value window_facts(HWND window) {
     RECT client{}, outer{};

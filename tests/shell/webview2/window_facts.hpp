@@ -6,6 +6,9 @@
 
 namespace velmorant::testing::stand_in {
 
+// `rect` as [left, top, right, bottom].
+json::Value rect_value(const RECT& rect);
+
 // What Win32 says of `window`, read on its thread: "client" [w, h],
 // "window" and "monitor" and "work_area" [left, top, right, bottom],
 // "min_track" [w, h] as the window answers WM_GETMINMAXINFO, "title",
