@@ -42,4 +42,10 @@ BridgeResponse encode_answer(const Answer& answer, std::string_view origin);
 // empty body, readable by the calling origin's bridge script.
 BridgeResponse dropped_answer(std::string_view origin);
 
+// The answer to the engine's question before a page of another origin sends a
+// call with the bridge's headers: 204, letting that origin POST with them.
+// Letting it send means the call reaches the gate, which refuses it there, and
+// the page learns why. No origin, no such headers.
+BridgeResponse preflight_answer(std::string_view origin);
+
 }  // namespace velmorant::shell

@@ -20,23 +20,6 @@ void answer_now(ICoreWebView2Environment* environment,
     respond(environment, args, bridge_web_response(response));
 }
 
-// The engine asks before a page of another origin may send a call with the
-// bridge's headers; letting it send means the call reaches the gate, which
-// refuses it there, and the page learns why, as on the other engine.
-shell::BridgeResponse preflight_answer(std::string_view origin) {
-    shell::BridgeResponse response{204, "text/plain; charset=utf-8", {}, {}};
-    if (!origin.empty()) {
-        response.headers = {
-            {"Access-Control-Allow-Origin", std::string(origin)},
-            {"Access-Control-Allow-Methods", "POST"},
-            {"Access-Control-Allow-Headers", "Content-Type, " +
-                                                 std::string(shell::INVOKE_KEY_HEADER) + ", " +
-                                                 std::string(shell::COMMAND_HEADER)},
-        };
-    }
-    return response;
-}
-
 // The body is read first; the call goes to the handler once it is whole.
 void deliver(const Bridge& bridge, ICoreWebView2Environment* environment,
              ICoreWebView2WebResourceRequestedEventArgs* args,
