@@ -100,7 +100,7 @@ class Win32Application : public shell::Application {
         };
         auto made = create_window(settings, icon_.get(), opened.events);
         if (!made) {
-            stop_startup(made.error());
+            shell::stop_startup(made.error());
         }
         opened.view = std::make_unique<WebView>(*made, settings, server_);
         windows_.push_back(std::move(window));
