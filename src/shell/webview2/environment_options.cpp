@@ -9,6 +9,12 @@ namespace velmorant::shell::webview2 {
 
 namespace {
 
+// The browser arguments that the web view runs with: the shell's defaults,
+// since the windows configure none of their own.
+constexpr wchar_t BROWSER_ARGUMENTS[] =
+    L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection"
+    L" --autoplay-policy=no-user-gesture-required";
+
 // A text that the engine frees with CoTaskMemFree, as the interface wants.
 HRESULT give_text(const wchar_t* text, LPWSTR* value) {
     if (value == nullptr) {
