@@ -21,11 +21,14 @@ inline constexpr std::string_view COMMAND_HEADER = "Velmorant-Command";
 // not followed by two hex digits stays as it is.
 std::string command_name_from_header(std::string_view value);
 
+// A header of an answer: name and value.
+using HttpHeader = std::pair<std::string, std::string>;
+
 struct BridgeResponse {
     int status = 200;
     std::string content_type;
     std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<HttpHeader> headers;
 };
 
 // The status of the answer to a dropped call, which no other answer has: the

@@ -10,7 +10,7 @@ namespace velmorant::shell::webview2 {
 namespace {
 
 void give_answer(PendingAnswer& pending, const shell::BridgeResponse& response) {
-    respond(pending.environment.get(), pending.args.get(), bridge_web_response(response));
+    respond(pending.environment.get(), pending.args.get(), response);
     pending.answered = true;
     if (pending.deferral) {
         pending.deferral->Complete();

@@ -14,12 +14,6 @@ namespace velmorant::shell::webview2 {
 
 namespace {
 
-void answer_now(ICoreWebView2Environment* environment,
-                ICoreWebView2WebResourceRequestedEventArgs* args,
-                const shell::BridgeResponse& response) {
-    respond(environment, args, bridge_web_response(response));
-}
-
 // The body is read first; the call goes to the handler once it is whole.
 void deliver(const Bridge& bridge, ICoreWebView2Environment* environment,
              ICoreWebView2WebResourceRequestedEventArgs* args,
@@ -27,7 +21,7 @@ void deliver(const Bridge& bridge, ICoreWebView2Environment* environment,
              shell::CallingPage page) {
     auto body = read_request_body(request);
     if (!body) {
-        answer_now(environment, args, encode_answer(shell::Answer::fail(body.error()), origin));
+        respond(environment, args, encode_answer(shell::Answer::fail(body.error()), origin));
         return;
     }
     shell::CallBody call_body{request_header(request, "Content-Type").value_or(""),
@@ -49,7 +43,7 @@ void serve_bridge_call(const Bridge& bridge, ICoreWebView2Environment* environme
                        ICoreWebView2WebResourceRequest* request, std::string_view label) {
     const std::string origin = request_header(request, "Origin").value_or("");
     if (request_method(request) == "OPTIONS") {
-        answer_now(environment, args, preflight_answer(origin));
+        respond(environment, args, preflight_answer(origin));
         return;
     }
     std::string name = shell::command_name_from_header(
@@ -58,11 +52,11 @@ void serve_bridge_call(const Bridge& bridge, ICoreWebView2Environment* environme
     const shell::IncomingCall call{name, key, origin, label, label};
     shell::CallVerdict verdict = bridge.gate->admit(call);
     if (auto* answered = std::get_if<shell::verdict::Answered>(&verdict)) {
-        answer_now(environment, args, encode_answer(answered->answer, origin));
+        respond(environment, args, encode_answer(answered->answer, origin));
     } else if (auto* handled = std::get_if<shell::verdict::ToHandler>(&verdict)) {
         deliver(bridge, environment, args, request, std::move(name), origin, handled->page);
     } else {
-        answer_now(environment, args, shell::dropped_answer(origin));
+        respond(environment, args, shell::dropped_answer(origin));
     }
 }
 
