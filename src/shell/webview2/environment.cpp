@@ -31,12 +31,12 @@ void create_environment(CreateEnvironment create, std::string_view identifier,
             if (FAILED(result) || environment == nullptr) {
                 stop_startup(FAILED(result) ? result : E_FAIL);
             }
-            made(ComRef<ICoreWebView2Environment>::share(environment));
+            made(ComPtr<ICoreWebView2Environment>(environment));
             return S_OK;
         });
     auto options = make_environment_options();
     const HRESULT started =
-        create(nullptr, data_folder(identifier).c_str(), options.get(), handler.get());
+        create(nullptr, data_folder(identifier).c_str(), options.Get(), handler.Get());
     if (FAILED(started)) {
         stop_startup(started);
     }

@@ -78,8 +78,10 @@ class EnvironmentOptions final
 
 }  // namespace
 
-ComRef<ICoreWebView2EnvironmentOptions> make_environment_options() {
-    return ComRef<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions());
+ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options() {
+    ComPtr<ICoreWebView2EnvironmentOptions> options;
+    options.Attach(new EnvironmentOptions());
+    return options;
 }
 
 }  // namespace velmorant::shell::webview2

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/windows/utf8.hpp"
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 
 namespace velmorant::shell::webview2 {
 
@@ -41,14 +41,15 @@ std::wstring header_lines(const WebResponse& response) {
 
 void respond(ICoreWebView2Environment* environment,
              ICoreWebView2WebResourceRequestedEventArgs* args, const WebResponse& response) {
-    auto content = ComRef<IStream>::adopt(
+    ComPtr<IStream> content;
+    content.Attach(
         SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())));
-    ComRef<ICoreWebView2WebResourceResponse> answer;
+    ComPtr<ICoreWebView2WebResourceResponse> answer;
     const HRESULT made = environment->CreateWebResourceResponse(
-        content.get(), response.status, reason(response.status), header_lines(response).c_str(),
-        answer.put());
+        content.Get(), response.status, reason(response.status), header_lines(response).c_str(),
+        answer.ReleaseAndGetAddressOf());
     if (SUCCEEDED(made)) {
-        args->put_Response(answer.get());
+        args->put_Response(answer.Get());
     }
 }
 

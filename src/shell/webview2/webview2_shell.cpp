@@ -52,7 +52,7 @@ class Win32Application : public shell::Application {
             return 0;
         }
         create_environment(create_, setup_.identifier,
-                           [this](ComRef<ICoreWebView2Environment> environment) {
+                           [this](ComPtr<ICoreWebView2Environment> environment) {
                                for (auto& window : windows_) {
                                    window->view->create(environment);
                                }
