@@ -33,7 +33,7 @@ int run_with_builder(shell::ApplicationBuilder& builder) {
     ApplicationContext context = build_context_on_own_thread(shell::make_packaged_assets());
     shell::BuildResult built = builder.build(make_shell_setup(std::move(context), builder));
     if (!built) {
-        VELMORANT_FATAL(std::string(shell::STARTUP_FAILURE) + ": " + built.error());
+        shell::stop_startup(built.error());
     }
     return (*built)->run([](const shell::ShellEvent&) {});
 }

@@ -24,14 +24,13 @@ void take_alpha_from_mask(std::vector<std::uint8_t>& colour,
     }
 }
 
-void swap_blue_and_red(std::vector<std::uint8_t>& pixels) {
-    std::size_t count = whole_pixels(pixels);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::swap(pixels[i * BYTES_PER_PIXEL], pixels[i * BYTES_PER_PIXEL + 2]);
+}  // namespace
+
+void swap_blue_and_red(std::span<std::uint8_t> pixels) {
+    for (std::size_t at = 0; at + BYTES_PER_PIXEL <= pixels.size(); at += BYTES_PER_PIXEL) {
+        std::swap(pixels[at], pixels[at + 2]);
     }
 }
-
-}  // namespace
 
 std::uint32_t icon_dimension(int system_metric) {
     return system_metric < 1 ? FALLBACK_ICON_SIZE : static_cast<std::uint32_t>(system_metric);

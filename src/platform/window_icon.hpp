@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velmorant::platform {
@@ -19,6 +20,10 @@ std::uint32_t icon_dimension(int system_metric);
 // When no pixel carries alpha, alpha comes from the mask bitmap (also 4 bytes
 // a pixel): opaque where the mask's first byte is 0, transparent elsewhere.
 void finish_icon_pixels(std::vector<std::uint8_t>& colour, const std::vector<std::uint8_t>* mask);
+
+// Swaps the first and third byte of each whole pixel: blue-green-red-x to
+// RGBA and back.
+void swap_blue_and_red(std::span<std::uint8_t> pixels);
 
 // True when any whole pixel has a non-zero fourth byte.
 bool has_alpha(const std::vector<std::uint8_t>& bgra);

@@ -41,4 +41,17 @@ BridgeResponse dropped_answer(std::string_view origin) {
     return response;
 }
 
+BridgeResponse preflight_answer(std::string_view origin) {
+    BridgeResponse response{204, "text/plain; charset=utf-8", {}, {}};
+    if (!origin.empty()) {
+        response.headers = {
+            {"Access-Control-Allow-Origin", std::string(origin)},
+            {"Access-Control-Allow-Methods", "POST"},
+            {"Access-Control-Allow-Headers", "Content-Type, " + std::string(INVOKE_KEY_HEADER) +
+                                                 ", " + std::string(COMMAND_HEADER)},
+        };
+    }
+    return response;
+}
+
 }  // namespace velmorant::shell

@@ -21,11 +21,14 @@ inline constexpr std::string_view COMMAND_HEADER = "Velmorant-Command";
 // not followed by two hex digits stays as it is.
 std::string command_name_from_header(std::string_view value);
 
+// A header of an answer: name and value.
+using HttpHeader = std::pair<std::string, std::string>;
+
 struct BridgeResponse {
     int status = 200;
     std::string content_type;
     std::string body;
-    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<HttpHeader> headers;
 };
 
 // The status of the answer to a dropped call, which no other answer has: the
@@ -41,5 +44,11 @@ BridgeResponse encode_answer(const Answer& answer, std::string_view origin);
 // The answer that finishes a dropped call at once: the dropped status and an
 // empty body, readable by the calling origin's bridge script.
 BridgeResponse dropped_answer(std::string_view origin);
+
+// The answer to the engine's question before a page of another origin sends a
+// call with the bridge's headers: 204, letting that origin POST with them.
+// Letting it send means the call reaches the gate, which refuses it there, and
+// the page learns why. No origin, no such headers.
+BridgeResponse preflight_answer(std::string_view origin);
 
 }  // namespace velmorant::shell

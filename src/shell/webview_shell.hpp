@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/result.hpp"
+#include "base/source_position.hpp"
 #include "platform/window_icon.hpp"
 #include "shell/asset_table.hpp"
 #include "shell/call.hpp"
@@ -60,6 +61,11 @@ class Application {
 // by start-up, or its window and web view cannot be made once the loop runs,
 // by the shell. The cause follows after ": ".
 inline constexpr std::string_view STARTUP_FAILURE = "erreur au lancement de Velmorant";
+
+// Ends the process with STARTUP_FAILURE, ": " and the cause; the report names
+// the caller's position.
+[[noreturn]] void stop_startup(std::string_view cause,
+                               SourcePosition where = SourcePosition::current());
 
 // The application, or the text of what stopped the shell from building it.
 using BuildResult = Result<std::unique_ptr<Application>>;

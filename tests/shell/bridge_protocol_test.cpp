@@ -91,6 +91,22 @@ TEST(BridgeAnswer, SuccessIsJsonAndFailureIsTheTextItself) {
     EXPECT_EQ(encode_answer(Answer::success(nullptr), "").body, "null");
 }
 
+TEST(BridgeAnswer, PreflightLetsTheCallingOriginPostWithTheBridgeHeaders) {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    auto allowed = preflight_answer("https://app.example");
+    EXPECT_EQ(allowed.status, 204);
+    EXPECT_TRUE(allowed.body.empty());
+    EXPECT_EQ(allowed.headers,
+              (Headers{{"Access-Control-Allow-Origin", "https://app.example"},
+                       {"Access-Control-Allow-Methods", "POST"},
+                       {"Access-Control-Allow-Headers",
+                        "Content-Type, Velmorant-Invoke-Key, Velmorant-Command"}}));
+
+    auto no_origin = preflight_answer("");
+    EXPECT_EQ(no_origin.status, 204);
+    EXPECT_TRUE(no_origin.headers.empty());
+}
+
 // A path goes on the origin under its first scheme, however many schemes
 // count as local.
 TEST(LocalOrigin, StartAddress) {

@@ -1,11 +1,11 @@
 #include "platform/windows/icon_image.hpp"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "platform/system_error.hpp"
-#include "platform/windows/owned_handle.hpp"
 
 namespace velmorant::platform::windows {
 
@@ -13,8 +13,6 @@ namespace {
 
 constexpr WORD DEFAULT_ICON_RESOURCE = 32512;
 
-using OwnedIcon = OwnedHandle<HICON__, DestroyIcon>;
-using OwnedBitmap = OwnedHandle<HBITMAP__, DeleteObject>;
 using OwnedDeviceContext = OwnedHandle<HDC__, DeleteDC>;
 
 bool is_valid(HANDLE handle) {
@@ -43,6 +41,21 @@ BITMAPINFO top_down_32_bit_layout(std::uint32_t width, std::uint32_t height) {
     layout.bmiHeader.biBitCount = 32;
     layout.bmiHeader.biCompression = BI_RGB;
     return layout;
+}
+
+// A top-down 32-bit bitmap of the image in the system's blue, green, red,
+// alpha order.
+HBITMAP colour_bitmap(const WindowIcon& image) {
+    BITMAPINFO layout = top_down_32_bit_layout(image.width, image.height);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &layout, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) {
+        return nullptr;
+    }
+    auto* pixels = static_cast<std::uint8_t*>(bits);
+    std::memcpy(pixels, image.rgba.data(), image.rgba.size());
+    swap_blue_and_red({pixels, image.rgba.size()});
+    return bitmap;
 }
 
 }  // namespace
@@ -95,6 +108,28 @@ SystemResult<WindowIcon> icon_image(HICON icon, std::uint32_t width, std::uint32
     }
     finish_icon_pixels(pixels, mask_pixels ? &*mask_pixels : nullptr);
     return WindowIcon{width, height, std::move(pixels)};
+}
+
+// The alpha of the colour bitmap decides what shows; the mask, all clear,
+// is only there because the system wants one.
+HICON make_icon(const WindowIcon& image) {
+    if (image.width == 0 || image.height == 0 ||
+        image.rgba.size() != std::size_t{image.width} * image.height * 4) {
+        return nullptr;
+    }
+    OwnedBitmap colour(colour_bitmap(image));
+    // One bit a pixel, rows padded to 16 bits.
+    const std::vector<std::uint8_t> clear(std::size_t{(image.width + 15) / 16 * 2} * image.height);
+    OwnedBitmap mask(CreateBitmap(static_cast<int>(image.width), static_cast<int>(image.height), 1,
+                                  1, clear.data()));
+    if (!colour || !mask) {
+        return nullptr;
+    }
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmColor = colour.get();
+    info.hbmMask = mask.get();
+    return CreateIconIndirect(&info);
 }
 
 SystemResult<WindowIcon> load_executable_icon() {

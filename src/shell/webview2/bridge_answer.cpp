@@ -10,7 +10,7 @@ namespace velmorant::shell::webview2 {
 namespace {
 
 void give_answer(PendingAnswer& pending, const shell::BridgeResponse& response) {
-    respond(pending.environment.get(), pending.args.get(), bridge_web_response(response));
+    respond(pending.environment.Get(), pending.args.Get(), response);
     pending.answered = true;
     if (pending.deferral) {
         pending.deferral->Complete();
@@ -22,8 +22,8 @@ void give_answer(PendingAnswer& pending, const shell::BridgeResponse& response) 
 HeldAnswer hold_answer(ICoreWebView2Environment* environment,
                        ICoreWebView2WebResourceRequestedEventArgs* args) {
     auto pending = std::make_unique<PendingAnswer>();
-    pending->environment = ComRef<ICoreWebView2Environment>::share(environment);
-    pending->args = ComRef<ICoreWebView2WebResourceRequestedEventArgs>::share(args);
+    pending->environment = ComPtr<ICoreWebView2Environment>(environment);
+    pending->args = ComPtr<ICoreWebView2WebResourceRequestedEventArgs>(args);
     return std::make_shared<MainThreadHeld<PendingAnswer>>(std::move(pending));
 }
 
@@ -37,7 +37,7 @@ shell::Responder responder_for(HeldAnswer held, std::string origin) {
 
 void defer_unless_answered(PendingAnswer& pending) {
     if (!pending.answered) {
-        pending.args->GetDeferral(pending.deferral.put());
+        pending.args->GetDeferral(pending.deferral.ReleaseAndGetAddressOf());
     }
 }
 

@@ -6,16 +6,16 @@
 #include <string>
 
 #include "shell/call.hpp"
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 #include "shell/webview2/main_thread.hpp"
 
 namespace velmorant::shell::webview2 {
 
 // One bridge request that waits for its answer. The window's thread only.
 struct PendingAnswer {
-    ComRef<ICoreWebView2Environment> environment;
-    ComRef<ICoreWebView2WebResourceRequestedEventArgs> args;
-    ComRef<ICoreWebView2Deferral> deferral;
+    ComPtr<ICoreWebView2Environment> environment;
+    ComPtr<ICoreWebView2WebResourceRequestedEventArgs> args;
+    ComPtr<ICoreWebView2Deferral> deferral;
     bool answered = false;
 };
 using HeldAnswer = std::shared_ptr<MainThreadHeld<PendingAnswer>>;

@@ -14,29 +14,6 @@ namespace velmorant::shell::webview2 {
 
 namespace {
 
-void answer_now(ICoreWebView2Environment* environment,
-                ICoreWebView2WebResourceRequestedEventArgs* args,
-                const shell::BridgeResponse& response) {
-    respond(environment, args, bridge_web_response(response));
-}
-
-// The engine asks before a page of another origin may send a call with the
-// bridge's headers; letting it send means the call reaches the gate, which
-// refuses it there, and the page learns why, as on the other engine.
-shell::BridgeResponse preflight_answer(std::string_view origin) {
-    shell::BridgeResponse response{204, "text/plain; charset=utf-8", {}, {}};
-    if (!origin.empty()) {
-        response.headers = {
-            {"Access-Control-Allow-Origin", std::string(origin)},
-            {"Access-Control-Allow-Methods", "POST"},
-            {"Access-Control-Allow-Headers", "Content-Type, " +
-                                                 std::string(shell::INVOKE_KEY_HEADER) + ", " +
-                                                 std::string(shell::COMMAND_HEADER)},
-        };
-    }
-    return response;
-}
-
 // The body is read first; the call goes to the handler once it is whole.
 void deliver(const Bridge& bridge, ICoreWebView2Environment* environment,
              ICoreWebView2WebResourceRequestedEventArgs* args,
@@ -44,7 +21,7 @@ void deliver(const Bridge& bridge, ICoreWebView2Environment* environment,
              shell::CallingPage page) {
     auto body = read_request_body(request);
     if (!body) {
-        answer_now(environment, args, encode_answer(shell::Answer::fail(body.error()), origin));
+        respond(environment, args, encode_answer(shell::Answer::fail(body.error()), origin));
         return;
     }
     shell::CallBody call_body{request_header(request, "Content-Type").value_or(""),
@@ -66,7 +43,7 @@ void serve_bridge_call(const Bridge& bridge, ICoreWebView2Environment* environme
                        ICoreWebView2WebResourceRequest* request, std::string_view label) {
     const std::string origin = request_header(request, "Origin").value_or("");
     if (request_method(request) == "OPTIONS") {
-        answer_now(environment, args, preflight_answer(origin));
+        respond(environment, args, preflight_answer(origin));
         return;
     }
     std::string name = shell::command_name_from_header(
@@ -75,11 +52,11 @@ void serve_bridge_call(const Bridge& bridge, ICoreWebView2Environment* environme
     const shell::IncomingCall call{name, key, origin, label, label};
     shell::CallVerdict verdict = bridge.gate->admit(call);
     if (auto* answered = std::get_if<shell::verdict::Answered>(&verdict)) {
-        answer_now(environment, args, encode_answer(answered->answer, origin));
+        respond(environment, args, encode_answer(answered->answer, origin));
     } else if (auto* handled = std::get_if<shell::verdict::ToHandler>(&verdict)) {
         deliver(bridge, environment, args, request, std::move(name), origin, handled->page);
     } else {
-        answer_now(environment, args, shell::dropped_answer(origin));
+        respond(environment, args, shell::dropped_answer(origin));
     }
 }
 

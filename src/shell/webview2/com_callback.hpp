@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "shell/webview2/com_object.hpp"
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 
 namespace velmorant::shell::webview2 {
 
 // A COM object of the engine's one-method handler `Interface` (an event or a
 // completion handler) that runs `invoke`. Made with a reference count of
-// one, which the caller gives up (hand it over with ComRef::adopt).
+// one, which the caller gives up (hand it over with ComPtr::Attach).
 template <typename Interface, typename... Args>
 class Callback final : public ComObject<Interface> {
   public:
@@ -39,10 +39,12 @@ Callback<Interface, Args...>* callback_for(HRESULT (Class::*)(Args...));
 // A handler of `Interface` (whose interface id is `iid`) that runs
 // `invoke`, which takes the arguments of the interface's Invoke.
 template <typename Interface, typename Function>
-ComRef<Interface> make_callback(const IID& iid, Function invoke) {
+ComPtr<Interface> make_callback(const IID& iid, Function invoke) {
     using Made =
         std::remove_pointer_t<decltype(detail::callback_for<Interface>(&Interface::Invoke))>;
-    return ComRef<Interface>::adopt(new Made(iid, std::move(invoke)));
+    ComPtr<Interface> made;
+    made.Attach(new Made(iid, std::move(invoke)));
+    return made;
 }
 
 }  // namespace velmorant::shell::webview2

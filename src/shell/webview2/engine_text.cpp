@@ -2,7 +2,6 @@
 
 #include <combaseapi.h>
 
-#include "platform/fatal_stop.hpp"
 #include "platform/system_error.hpp"
 #include "platform/windows/utf8.hpp"
 #include "shell/webview_shell.hpp"
@@ -25,12 +24,8 @@ std::string hresult_text(HRESULT result) {
     return platform::system_error_text(static_cast<int>(result));
 }
 
-void stop_startup(const std::string& cause, SourcePosition where) {
-    platform::fatal_stop(std::string(STARTUP_FAILURE) + ": " + cause, where);
-}
-
 void stop_startup(HRESULT result, SourcePosition where) {
-    stop_startup(hresult_text(result), where);
+    shell::stop_startup(hresult_text(result), where);
 }
 
 }  // namespace velmorant::shell::webview2

@@ -16,12 +16,9 @@ std::string take_text(LPWSTR text);
 // one, else of the HRESULT itself.
 std::string hresult_text(HRESULT result);
 
-// Ends the process when the window or its web view cannot be made:
-// "erreur au lancement de Velmorant: " and the cause, or the text of
-// `result`.
-// The report names the caller's position.
-[[noreturn]] void stop_startup(const std::string& cause,
-                               SourcePosition where = SourcePosition::current());
+// Ends the process when the window or its web view cannot be made, with the
+// text of `result` as the start-up failure's cause (shell::stop_startup); the
+// report names the caller's position.
 [[noreturn]] void stop_startup(HRESULT result, SourcePosition where = SourcePosition::current());
 
 }  // namespace velmorant::shell::webview2

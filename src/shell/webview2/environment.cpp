@@ -1,12 +1,9 @@
 #include "shell/webview2/environment.hpp"
 
-#include <knownfolders.h>
-#include <shlobj.h>
-
 #include <filesystem>
 #include <utility>
 
-#include "platform/windows/owned_handle.hpp"
+#include "platform/windows/known_folder.hpp"
 #include "platform/windows/utf8.hpp"
 #include "shell/webview2/com_callback.hpp"
 #include "shell/webview2/engine_text.hpp"
@@ -17,14 +14,11 @@ namespace velmorant::shell::webview2 {
 namespace {
 
 std::filesystem::path data_folder(std::string_view identifier) {
-    wchar_t* folder = nullptr;
-    // The text is the caller's to free, also when the call fails.
-    const HRESULT found = SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder);
-    platform::windows::OwnedHandle<wchar_t, CoTaskMemFree> owned(folder);
-    if (FAILED(found) || folder == nullptr) {
-        stop_startup(FAILED(found) ? found : E_FAIL);
+    auto folder = platform::windows::known_folder(FOLDERID_LocalAppData);
+    if (!folder) {
+        stop_startup(folder.error());
     }
-    return std::filesystem::path(folder) / platform::windows::to_wide(identifier);
+    return *folder / platform::windows::to_wide(identifier);
 }
 
 }  // namespace
@@ -37,12 +31,12 @@ void create_environment(CreateEnvironment create, std::string_view identifier,
             if (FAILED(result) || environment == nullptr) {
                 stop_startup(FAILED(result) ? result : E_FAIL);
             }
-            made(ComRef<ICoreWebView2Environment>::share(environment));
+            made(ComPtr<ICoreWebView2Environment>(environment));
             return S_OK;
         });
     auto options = make_environment_options();
     const HRESULT started =
-        create(nullptr, data_folder(identifier).c_str(), options.get(), handler.get());
+        create(nullptr, data_folder(identifier).c_str(), options.Get(), handler.Get());
     if (FAILED(started)) {
         stop_startup(started);
     }

@@ -5,12 +5,12 @@
 #include <functional>
 #include <string_view>
 
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 #include "shell/webview2/loader.hpp"
 
 namespace velmorant::shell::webview2 {
 
-using EnvironmentMade = std::function<void(ComRef<ICoreWebView2Environment>)>;
+using EnvironmentMade = std::function<void(ComPtr<ICoreWebView2Environment>)>;
 
 // Starts making the engine's environment through the loader's `create`: the
 // installed runtime, the shell's options, and the web view's profile in the

@@ -9,6 +9,12 @@ namespace velmorant::shell::webview2 {
 
 namespace {
 
+// The browser arguments that the web view runs with: the shell's defaults,
+// since the windows configure none of their own.
+constexpr wchar_t BROWSER_ARGUMENTS[] =
+    L"--disable-features=msWebOOUI,msPdfOOUI,msSmartScreenProtection"
+    L" --autoplay-policy=no-user-gesture-required";
+
 // A text that the engine frees with CoTaskMemFree, as the interface wants.
 HRESULT give_text(const wchar_t* text, LPWSTR* value) {
     if (value == nullptr) {
@@ -72,8 +78,10 @@ class EnvironmentOptions final
 
 }  // namespace
 
-ComRef<ICoreWebView2EnvironmentOptions> make_environment_options() {
-    return ComRef<ICoreWebView2EnvironmentOptions>::adopt(new EnvironmentOptions());
+ComPtr<ICoreWebView2EnvironmentOptions> make_environment_options() {
+    ComPtr<ICoreWebView2EnvironmentOptions> options;
+    options.Attach(new EnvironmentOptions());
+    return options;
 }
 
 }  // namespace velmorant::shell::webview2

@@ -12,9 +12,8 @@ using CreateEnvironment = HRESULT(STDMETHODCALLTYPE*)(
 
 // The engine's entry from Microsoft's loader, WebView2Loader.dll, which
 // ships beside the executable and finds the installed runtime. Loaded from
-// the executable's folder by its full path, never from the system's search
-// order. Fails with the system's text when the file or its export is
-// missing.
+// the executable's folder alone, never from the system's search order. Fails with the system's text
+// when the file or its export is missing.
 Result<CreateEnvironment> load_engine_loader();
 
 }  // namespace velmorant::shell::webview2

@@ -16,10 +16,10 @@ void answer_text(ICoreWebView2Environment* environment,
                  ICoreWebView2WebResourceRequestedEventArgs* args, int status,
                  std::string_view text) {
     respond(environment, args,
-            {status,
-             "text/plain; charset=utf-8",
-             {},
-             {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}});
+            WebResponse{status,
+                        "text/plain; charset=utf-8",
+                        {},
+                        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}});
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void serve_local_file(const shell::AssetTable& assets, ICoreWebView2Environment*
         }
         return;
     }
-    respond(environment, args, {200, found->content_type, {}, found->body});
+    respond(environment, args, WebResponse{200, found->content_type, {}, found->body});
 }
 
 void refuse_other_page(ICoreWebView2Environment* environment,

@@ -1,7 +1,6 @@
 #include "shell/webview2/main_window.hpp"
 
 #include <cmath>
-#include <optional>
 
 #include "platform/system_error.hpp"
 #include "platform/windows/system_function.hpp"
@@ -16,10 +15,8 @@ constexpr double LOGICAL_DPI = 96.0;
 
 // What the window procedure needs of one window; lives as long as it.
 struct WindowState {
-    std::optional<double> min_width;
-    std::optional<double> min_height;
-    DWORD style;
-    const WindowEvents* events;
+    const WindowSettings& settings;
+    const WindowEvents& events;
 };
 
 int physical(double logical, UINT dpi) {
@@ -31,6 +28,14 @@ SIZE outer_size(double width, double height, DWORD style, UINT dpi) {
     RECT rect{0, 0, physical(width, dpi), physical(height, dpi)};
     AdjustWindowRectExForDpi(&rect, style, FALSE, 0, dpi);
     return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+DWORD window_style(const WindowSettings& settings) {
+    DWORD style = settings.decorations ? WS_OVERLAPPEDWINDOW : WS_POPUP | WS_THICKFRAME;
+    if (!settings.resizable) {
+        style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    }
+    return style;
 }
 
 void notify(const std::function<void()>& event) {
@@ -45,14 +50,17 @@ LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return DefWindowProcW(window, message, wparam, lparam);
     }
     switch (message) {
-        case WM_GETMINMAXINFO:
-            if (state->min_width || state->min_height) {
-                SIZE least = outer_size(state->min_width.value_or(0), state->min_height.value_or(0),
-                                        state->style, GetDpiForWindow(window));
+        case WM_GETMINMAXINFO: {
+            const WindowSettings& settings = state->settings;
+            if (settings.min_width || settings.min_height) {
+                SIZE least =
+                    outer_size(settings.min_width.value_or(0), settings.min_height.value_or(0),
+                               window_style(settings), GetDpiForWindow(window));
                 auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
                 info->ptMinTrackSize = {least.cx, least.cy};
             }
             return 0;
+        }
         case WM_DPICHANGED: {
             const auto* suggested = reinterpret_cast<const RECT*>(lparam);
             SetWindowPos(window, nullptr, suggested->left, suggested->top,
@@ -61,13 +69,13 @@ LRESULT on_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_SIZE:
-            notify(state->events->resized);
+            notify(state->events.resized);
             return 0;
         case WM_CLOSE:
-            notify(state->events->close_requested);
+            notify(state->events.close_requested);
             break;
         case WM_DESTROY:
-            notify(state->events->destroyed);
+            notify(state->events.destroyed);
             return 0;
         case WM_NCDESTROY:
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -98,14 +106,6 @@ bool register_window_class() {
         return RegisterClassExW(&window_class) != 0;
     }();
     return registered;
-}
-
-DWORD window_style(const WindowSettings& settings) {
-    DWORD style = settings.decorations ? WS_OVERLAPPEDWINDOW : WS_POPUP | WS_THICKFRAME;
-    if (!settings.resizable) {
-        style &= ~static_cast<DWORD>(WS_THICKFRAME | WS_MAXIMIZEBOX);
-    }
-    return style;
 }
 
 // Sized at the DPI of the monitor the system put the window on, and
@@ -155,7 +155,7 @@ Result<HWND> create_window(const WindowSettings& settings, HICON icon, const Win
         return fail(platform::last_system_error_text());
     }
     const DWORD style = window_style(settings);
-    auto* state = new WindowState{settings.min_width, settings.min_height, style, &events};
+    auto* state = new WindowState{settings, events};
     HWND window =
         CreateWindowExW(0, WINDOW_CLASS, platform::windows::to_wide(settings.title).c_str(), style,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,

@@ -24,8 +24,8 @@ void become_dpi_aware();
 // A top-level window from its settings: title, inner size and minimum
 // inner size in logical pixels at the window's DPI, centred on its
 // monitor's work area, resizable and framed as set, with `icon` (may be
-// null). Shown (and focused) when the settings say so. `events` must
-// outlive the window. Fails with the system's text.
+// null). Shown (and focused) when the settings say so. `settings` and
+// `events` must outlive the window. Fails with the system's text.
 Result<HWND> create_window(const WindowSettings& settings, HICON icon, const WindowEvents& events);
 
 }  // namespace velmorant::shell::webview2

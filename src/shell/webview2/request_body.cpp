@@ -1,14 +1,14 @@
 #include "shell/webview2/request_body.hpp"
 
 #include "shell/body_intake.hpp"
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 #include "shell/webview2/engine_text.hpp"
 
 namespace velmorant::shell::webview2 {
 
 Result<std::vector<std::uint8_t>> read_request_body(ICoreWebView2WebResourceRequest* request) {
-    ComRef<IStream> stream;
-    const HRESULT got = request->get_Content(stream.put());
+    ComPtr<IStream> stream;
+    const HRESULT got = request->get_Content(stream.ReleaseAndGetAddressOf());
     if (FAILED(got)) {
         return fail(shell::body_unreadable_text(hresult_text(got)));
     }

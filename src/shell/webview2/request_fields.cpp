@@ -1,7 +1,7 @@
 #include "shell/webview2/request_fields.hpp"
 
 #include "platform/windows/utf8.hpp"
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 #include "shell/webview2/engine_text.hpp"
 
 namespace velmorant::shell::webview2 {
@@ -20,8 +20,8 @@ std::string request_method(ICoreWebView2WebResourceRequest* request) {
 
 std::optional<std::string> request_header(ICoreWebView2WebResourceRequest* request,
                                           std::string_view name) {
-    ComRef<ICoreWebView2HttpRequestHeaders> headers;
-    if (FAILED(request->get_Headers(headers.put())) || !headers) {
+    ComPtr<ICoreWebView2HttpRequestHeaders> headers;
+    if (FAILED(request->get_Headers(headers.ReleaseAndGetAddressOf())) || !headers) {
         return std::nullopt;
     }
     LPWSTR value = nullptr;

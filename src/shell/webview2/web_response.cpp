@@ -2,8 +2,10 @@
 
 #include <shlwapi.h>
 
+#include <string>
+
 #include "platform/windows/utf8.hpp"
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 
 namespace velmorant::shell::webview2 {
 
@@ -28,7 +30,7 @@ const wchar_t* reason(int status) {
 
 // "Name: value" lines, each ended by CR LF, as the engine reads them.
 std::wstring header_lines(const WebResponse& response) {
-    std::string lines = "Content-Type: " + response.content_type + "\r\n";
+    std::string lines = "Content-Type: " + std::string(response.content_type) + "\r\n";
     for (const auto& [name, value] : response.headers) {
         lines += name + ": " + value + "\r\n";
     }
@@ -37,24 +39,29 @@ std::wstring header_lines(const WebResponse& response) {
 
 }  // namespace
 
-WebResponse bridge_web_response(const shell::BridgeResponse& response) {
-    return {response.status,
-            response.content_type,
-            response.headers,
-            {reinterpret_cast<const std::uint8_t*>(response.body.data()), response.body.size()}};
+void respond(ICoreWebView2Environment* environment,
+             ICoreWebView2WebResourceRequestedEventArgs* args, const WebResponse& response) {
+    ComPtr<IStream> content;
+    content.Attach(
+        SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())));
+    ComPtr<ICoreWebView2WebResourceResponse> answer;
+    const HRESULT made = environment->CreateWebResourceResponse(
+        content.Get(), response.status, reason(response.status), header_lines(response).c_str(),
+        answer.ReleaseAndGetAddressOf());
+    if (SUCCEEDED(made)) {
+        args->put_Response(answer.Get());
+    }
 }
 
 void respond(ICoreWebView2Environment* environment,
-             ICoreWebView2WebResourceRequestedEventArgs* args, const WebResponse& response) {
-    auto content = ComRef<IStream>::adopt(
-        SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())));
-    ComRef<ICoreWebView2WebResourceResponse> answer;
-    const HRESULT made = environment->CreateWebResourceResponse(
-        content.get(), response.status, reason(response.status), header_lines(response).c_str(),
-        answer.put());
-    if (SUCCEEDED(made)) {
-        args->put_Response(answer.get());
-    }
+             ICoreWebView2WebResourceRequestedEventArgs* args,
+             const shell::BridgeResponse& response) {
+    respond(environment, args,
+            WebResponse{response.status,
+                        response.content_type,
+                        response.headers,
+                        {reinterpret_cast<const std::uint8_t*>(response.body.data()),
+                         response.body.size()}});
 }
 
 }  // namespace velmorant::shell::webview2

@@ -4,26 +4,20 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "shell/bridge_protocol.hpp"
 
 namespace velmorant::shell::webview2 {
 
-using Headers = std::vector<std::pair<std::string, std::string>>;
-
-// One answer to a request on the local origin, as the shell makes it.
+// One answer to a request on the local origin, as the shell makes it; it
+// views what it names, which outlives the call to respond.
 struct WebResponse {
     int status = 200;
-    std::string content_type;
-    Headers headers;
+    std::string_view content_type;
+    std::span<const shell::HttpHeader> headers;
     std::span<const std::uint8_t> body;
 };
-
-// The answer of the bridge's HTTP form.
-WebResponse bridge_web_response(const shell::BridgeResponse& response);
 
 // Gives the request of `args` its answer: the status with its usual reason,
 // "Content-Type" and then the other headers, and a copy of the body. A
@@ -31,5 +25,9 @@ WebResponse bridge_web_response(const shell::BridgeResponse& response);
 // The window's thread only.
 void respond(ICoreWebView2Environment* environment,
              ICoreWebView2WebResourceRequestedEventArgs* args, const WebResponse& response);
+// The same with the answer of the bridge's HTTP form.
+void respond(ICoreWebView2Environment* environment,
+             ICoreWebView2WebResourceRequestedEventArgs* args,
+             const shell::BridgeResponse& response);
 
 }  // namespace velmorant::shell::webview2

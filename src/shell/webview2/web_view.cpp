@@ -17,7 +17,7 @@ WebView::WebView(HWND window, const WindowSettings& settings, const LocalServer&
 
 // A window closed while the engine was starting gets no web view, and its
 // late web view is let go: closing ends the run, it never fails it.
-void WebView::create(ComRef<ICoreWebView2Environment> environment) {
+void WebView::create(ComPtr<ICoreWebView2Environment> environment) {
     if (!IsWindow(window_)) {
         return;
     }
@@ -27,7 +27,7 @@ void WebView::create(ComRef<ICoreWebView2Environment> environment) {
         [this](HRESULT result, ICoreWebView2Controller* controller) {
             return on_created(result, controller);
         });
-    const HRESULT started = environment_->CreateCoreWebView2Controller(window_, handler.get());
+    const HRESULT started = environment_->CreateCoreWebView2Controller(window_, handler.Get());
     if (FAILED(started)) {
         stop_startup(started);
     }
@@ -48,13 +48,13 @@ HRESULT WebView::on_created(HRESULT result, ICoreWebView2Controller* controller)
     if (FAILED(result) || controller == nullptr) {
         stop_startup(FAILED(result) ? result : E_FAIL);
     }
-    controller_ = ComRef<ICoreWebView2Controller>::share(controller);
+    controller_ = ComPtr<ICoreWebView2Controller>(controller);
     fit();
     // The keys go to the page, not to the frame around it.
     if (settings_.focus) {
         controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
     }
-    const HRESULT got = controller_->get_CoreWebView2(view_.put());
+    const HRESULT got = controller_->get_CoreWebView2(view_.ReleaseAndGetAddressOf());
     if (FAILED(got) || !view_) {
         stop_startup(FAILED(got) ? got : E_FAIL);
     }
@@ -66,8 +66,10 @@ HRESULT WebView::on_created(HRESULT result, ICoreWebView2Controller* controller)
 // the page's own drag and drop stays the engine's.
 void WebView::configure() {
     if (settings_.drag_drop_enabled) {
-        if (auto drops =
-                controller_.query<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4)) {
+        ComPtr<ICoreWebView2Controller4> drops;
+        controller_.CopyTo(IID_ICoreWebView2Controller4,
+                           reinterpret_cast<void**>(drops.GetAddressOf()));
+        if (drops) {
             drops->put_AllowExternalDrop(FALSE);
         }
     }
@@ -82,20 +84,22 @@ void WebView::configure() {
             [](ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* args) {
                 return args->put_Handled(TRUE);
             })
-            .get(),
+            .Get(),
         &token);
     const std::string start = shell::start_address(LOCAL_ORIGIN, settings_.url);
     view_->Navigate(platform::windows::to_wide(start).c_str());
 }
 
 void WebView::apply_settings() {
-    ComRef<ICoreWebView2Settings> settings;
-    if (FAILED(view_->get_Settings(settings.put())) || !settings) {
+    ComPtr<ICoreWebView2Settings> settings;
+    if (FAILED(view_->get_Settings(settings.ReleaseAndGetAddressOf())) || !settings) {
         return;
     }
     settings->put_IsScriptEnabled(settings_.javascript_disabled ? FALSE : TRUE);
     settings->put_IsZoomControlEnabled(settings_.zoom_hotkeys_enabled ? TRUE : FALSE);
-    if (auto autofill = settings.query<ICoreWebView2Settings4>(IID_ICoreWebView2Settings4)) {
+    ComPtr<ICoreWebView2Settings4> autofill;
+    settings.CopyTo(IID_ICoreWebView2Settings4, reinterpret_cast<void**>(autofill.GetAddressOf()));
+    if (autofill) {
         autofill->put_IsGeneralAutofillEnabled(settings_.general_autofill ? TRUE : FALSE);
     }
 }
@@ -111,7 +115,7 @@ void WebView::serve_local_origin() {
                 navigation_ = take_text(uri);
                 return S_OK;
             })
-            .get(),
+            .Get(),
         &token);
     for (const wchar_t* filter : LOCAL_REQUESTS) {
         view_->AddWebResourceRequestedFilter(filter, COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
@@ -122,22 +126,22 @@ void WebView::serve_local_origin() {
             [this](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) {
                 return on_request(args);
             })
-            .get(),
+            .Get(),
         &token);
 }
 
 HRESULT WebView::on_request(ICoreWebView2WebResourceRequestedEventArgs* args) {
-    ComRef<ICoreWebView2WebResourceRequest> request;
-    if (FAILED(args->get_Request(request.put())) || !request) {
+    ComPtr<ICoreWebView2WebResourceRequest> request;
+    if (FAILED(args->get_Request(request.ReleaseAndGetAddressOf())) || !request) {
         return S_OK;
     }
-    const std::string uri = request_uri(request.get());
+    const std::string uri = request_uri(request.Get());
     if (uri == IPC_ENDPOINT) {
-        serve_bridge_call(server_.bridge, environment_.get(), args, request.get(), settings_.label);
+        serve_bridge_call(server_.bridge, environment_.Get(), args, request.Get(), settings_.label);
     } else if (for_own_page(args, uri)) {
-        serve_local_file(server_.assets, environment_.get(), args, uri);
+        serve_local_file(server_.assets, environment_.Get(), args, uri);
     } else {
-        refuse_other_page(environment_.get(), args);
+        refuse_other_page(environment_.Get(), args);
     }
     return S_OK;
 }

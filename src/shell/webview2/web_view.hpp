@@ -6,7 +6,7 @@
 
 #include "shell/asset_table.hpp"
 #include "shell/webview2/bridge_call.hpp"
-#include "shell/webview2/com_ref.hpp"
+#include "shell/webview2/com_ptr.hpp"
 #include "shell/window_settings.hpp"
 
 namespace velmorant::shell::webview2 {
@@ -30,7 +30,7 @@ class WebView {
     WebView& operator=(const WebView&) = delete;
 
     // Makes the web view in `environment`; a failure stops the process.
-    void create(ComRef<ICoreWebView2Environment> environment);
+    void create(ComPtr<ICoreWebView2Environment> environment);
     // Fits the web view to the window's client area again.
     void fit();
 
@@ -45,9 +45,9 @@ class WebView {
     HWND window_;
     const WindowSettings& settings_;
     const LocalServer& server_;
-    ComRef<ICoreWebView2Environment> environment_;
-    ComRef<ICoreWebView2Controller> controller_;
-    ComRef<ICoreWebView2> view_;
+    ComPtr<ICoreWebView2Environment> environment_;
+    ComPtr<ICoreWebView2Controller> controller_;
+    ComPtr<ICoreWebView2> view_;
     // The address of the last top-level navigation started, until its
     // document has been served.
     std::string navigation_;

@@ -2,10 +2,9 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "platform/windows/owned_handle.hpp"
+#include "platform/windows/icon_image.hpp"
 #include "platform/windows/utf8.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/webview2/engine_text.hpp"
@@ -15,7 +14,6 @@
 #include "shell/webview2/main_window.hpp"
 #include "shell/webview2/web_origin.hpp"
 #include "shell/webview2/web_view.hpp"
-#include "shell/webview2/window_icon.hpp"
 #include "shell/webview_shell.hpp"
 
 namespace velmorant::shell::webview2 {
@@ -23,7 +21,7 @@ namespace velmorant::shell::webview2 {
 namespace {
 
 using Kind = shell::ShellEvent::Kind;
-using OwnedIcon = platform::windows::OwnedHandle<std::remove_pointer_t<HICON>, DestroyIcon>;
+using platform::windows::OwnedIcon;
 
 // One window and the web view in it.
 struct OpenWindow {
@@ -54,7 +52,7 @@ class Win32Application : public shell::Application {
             return 0;
         }
         create_environment(create_, setup_.identifier,
-                           [this](ComRef<ICoreWebView2Environment> environment) {
+                           [this](ComPtr<ICoreWebView2Environment> environment) {
                                for (auto& window : windows_) {
                                    window->view->create(environment);
                                }
@@ -77,7 +75,7 @@ class Win32Application : public shell::Application {
 
     void open_windows() {
         if (setup_.default_window_icon) {
-            icon_.reset(make_icon(*setup_.default_window_icon));
+            icon_.reset(platform::windows::make_icon(*setup_.default_window_icon));
         }
         for (const WindowSettings& settings : setup_.windows) {
             if (settings.create) {
@@ -100,7 +98,7 @@ class Win32Application : public shell::Application {
         };
         auto made = create_window(settings, icon_.get(), opened.events);
         if (!made) {
-            stop_startup(made.error());
+            shell::stop_startup(made.error());
         }
         opened.view = std::make_unique<WebView>(*made, settings, server_);
         windows_.push_back(std::move(window));

@@ -100,6 +100,18 @@ TEST(IconImage, KeepsItsOwnAlphaOrTakesOpacityFromTheMask) {
     }
 }
 
+TEST(IconImage, OfAMadeIconIsTheImageItWasMadeFrom) {
+    const WindowIcon image{2, 2, {255, 0, 0, 255, 0, 255, 0, 128, 1, 2, 3, 0, 10, 20, 30, 64}};
+    HICON icon = windows::make_icon(image);
+    ASSERT_NE(icon, nullptr);
+    auto read = windows::icon_image(icon, 2, 2);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rgba, image.rgba);
+
+    EXPECT_EQ(windows::make_icon(WindowIcon{2, 2, {1, 2, 3, 4}}), nullptr);
+    EXPECT_EQ(windows::make_icon(WindowIcon{0, 0, {}}), nullptr);
+}
+
 TEST(IconImage, RefusesMonochromeIcons) {
     HICON icon = make_monochrome_icon();
     ASSERT_NE(icon, nullptr);
